@@ -1,0 +1,39 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "Figures.h"
+#include "engine/core/Log.h"
+
+namespace bench {
+namespace {
+std::map<std::string, std::pair<double, std::string>>& Figures() {
+    static std::map<std::string, std::pair<double, std::string>> figures;
+    return figures;
+}
+// Google Benchmark's own table is not what ./bench promises; keep it quiet.
+class SilentReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>&) override {}
+};
+} // namespace
+
+void Figure(const std::string& name, double value, const std::string& unit) { Figures()[name] = {value, unit}; }
+
+} // namespace bench
+
+int main(int argc, char** argv) {
+    engine::Log::SetConsoleSink(false);
+    benchmark::Initialize(&argc, argv);
+    bench::SilentReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (auto& [name, figure] : bench::Figures())
+        std::printf("{\"name\": \"%s\", \"value\": %.6g, \"unit\": \"%s\"}\n", name.c_str(), figure.first,
+                    figure.second.c_str());
+    return 0;
+}

@@ -1,0 +1,41 @@
+#include "engine/core/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+std::filesystem::path& RootPath() {
+    static std::filesystem::path root = CROPLINE_ASSETS_DIR;
+    return root;
+}
+} // namespace
+
+void Resources::SetRoot(std::filesystem::path root) { RootPath() = std::move(root); }
+const std::filesystem::path& Resources::Root() { return RootPath(); }
+
+std::optional<std::filesystem::path> Resources::Locate(std::string_view path) {
+    std::filesystem::path p = RootPath() / std::filesystem::path(path);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+    if (!p.has_extension()) {
+        for (const char* ext : {".json", ".txt"}) {
+            auto q = p;
+            q += ext;
+            if (std::filesystem::is_regular_file(q, ec)) return q;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto file = Locate(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace engine
