@@ -22,7 +22,9 @@ public:
 };
 } // namespace
 
-void Figure(const std::string& name, double value, const std::string& unit) { Figures()[name] = {value, unit}; }
+void Figure(const std::string& name, double value, const std::string& unit) {
+    Figures()[name] = {value, unit};
+}
 
 } // namespace bench
 

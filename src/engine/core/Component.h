@@ -61,7 +61,7 @@ public:
     std::uint32_t WantedCallbacks() const { return _wanted; }
 
     // Ends `d` when this component is destroyed.
-    void Bind(Disposable d) { _bound.push_back(std::move(d)); }
+    void Bind(Disposable d);
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

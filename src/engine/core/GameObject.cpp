@@ -46,7 +46,8 @@ void GameObject::RefreshActive(bool parentActive) {
                 c->_awoken = true;
                 c->Awake();
             }
-            if (_activeInHierarchy && c->_enabled && !c->_live && !c->_destroying) _scene->ComponentEnabled(*c);
+            if (_activeInHierarchy && c->_enabled && !c->_live && !c->_destroying)
+                _scene->ComponentEnabled(*c);
         }
         for (std::size_t i = 0; i < _transform->_children.size(); ++i) {
             if (!_activeInHierarchy) return;

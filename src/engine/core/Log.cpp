@@ -27,12 +27,16 @@ void Log::SetEnabled(bool enabled) {
     if (!enabled && State().forcedOn) return;
     State().enabled = enabled;
 }
-bool Log::Enabled() { return State().enabled; }
+bool Log::Enabled() {
+    return State().enabled;
+}
 void Log::SetForcedOn(bool forced) {
     State().forcedOn = forced;
     if (forced) State().enabled = true;
 }
-void Log::SetConsoleSink(bool on) { State().console = on; }
+void Log::SetConsoleSink(bool on) {
+    State().console = on;
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
@@ -43,9 +47,15 @@ void Log::Write(LogLevel level, std::string_view message) {
             s.sink->set_pattern("[%l] %v");
         }
         switch (level) {
-        case LogLevel::Info: s.sink->info(message); break;
-        case LogLevel::Warning: s.sink->warn(message); break;
-        case LogLevel::Error: s.sink->error(message); break;
+        case LogLevel::Info:
+            s.sink->info(message);
+            break;
+        case LogLevel::Warning:
+            s.sink->warn(message);
+            break;
+        case LogLevel::Error:
+            s.sink->error(message);
+            break;
         }
     }
     for (auto& [id, listener] : s.listeners) listener(level, message);
@@ -72,7 +82,8 @@ LogCapture::~LogCapture() {
     Log::SetEnabled(_wasEnabled);
 }
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(std::count_if(_lines.begin(), _lines.end(), [&](auto& l) { return l.level == level; }));
+    return static_cast<int>(
+        std::count_if(_lines.begin(), _lines.end(), [&](auto& l) { return l.level == level; }));
 }
 bool LogCapture::Contains(std::string_view fragment) const {
     return std::any_of(_lines.begin(), _lines.end(),

@@ -93,6 +93,8 @@ private:
 };
 
 // True when the pointer names a live object (a null pointer is not alive).
-inline bool IsAlive(const Object* o) { return o != nullptr; }
+inline bool IsAlive(const Object* o) {
+    return o != nullptr;
+}
 
 } // namespace engine

@@ -11,8 +11,12 @@ std::filesystem::path& RootPath() {
 }
 } // namespace
 
-void Resources::SetRoot(std::filesystem::path root) { RootPath() = std::move(root); }
-const std::filesystem::path& Resources::Root() { return RootPath(); }
+void Resources::SetRoot(std::filesystem::path root) {
+    RootPath() = std::move(root);
+}
+const std::filesystem::path& Resources::Root() {
+    return RootPath();
+}
 
 std::optional<std::filesystem::path> Resources::Locate(std::string_view path) {
     std::filesystem::path p = RootPath() / std::filesystem::path(path);

@@ -10,8 +10,12 @@ namespace {
 Scene* g_active = nullptr;
 }
 
-Scene* Scene::Active() { return g_active; }
-void Scene::SetActive(Scene* scene) { g_active = scene; }
+Scene* Scene::Active() {
+    return g_active;
+}
+void Scene::SetActive(Scene* scene) {
+    g_active = scene;
+}
 
 Scene::Scene(std::string name) : _name(std::move(name)) {
     if (!g_active) g_active = this;
@@ -192,8 +196,8 @@ void Scene::CallbackList::Compact() {
 
 void Scene::ComponentEnabled(Component& c) {
     c._live = true;
-    static constexpr std::uint32_t flags[4] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate,
-                                               Component::kApplicationEvents};
+    static constexpr std::uint32_t flags[4] = {Component::kUpdate, Component::kLateUpdate,
+                                               Component::kFixedUpdate, Component::kApplicationEvents};
     for (int k = 0; k < 4; ++k)
         if (c._wanted & flags[k]) _lists[k].Add(&c, c._listSlot[k]);
     if (!c._started && !c._startQueued) {
@@ -241,9 +245,15 @@ template <class F> void Scene::RunList(ListKind kind, std::uint32_t, F&& call) {
     }
 }
 
-void Scene::RunFixedUpdate() { RunList(kFixedList, 0, [](Component& c) { c.FixedUpdate(); }); }
-void Scene::RunUpdate() { RunList(kUpdateList, 0, [](Component& c) { c.Update(); }); }
-void Scene::RunLateUpdate() { RunList(kLateList, 0, [](Component& c) { c.LateUpdate(); }); }
+void Scene::RunFixedUpdate() {
+    RunList(kFixedList, 0, [](Component& c) { c.FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+    RunList(kUpdateList, 0, [](Component& c) { c.Update(); });
+}
+void Scene::RunLateUpdate() {
+    RunList(kLateList, 0, [](Component& c) { c.LateUpdate(); });
+}
 void Scene::BroadcastApplicationFocus(bool focus) {
     RunList(kAppList, 0, [focus](Component& c) { c.OnApplicationFocus(focus); });
 }

@@ -25,7 +25,8 @@ public:
 
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
     // Builds a copy of the template; Awake runs once the whole tree exists.
-    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr, bool worldPositionStays = false);
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
     GameObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
                             Transform* parent = nullptr);
 

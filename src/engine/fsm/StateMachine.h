@@ -19,6 +19,8 @@ public:
 
     void Configure(E state, Actions actions) { _actions[Key(state)] = std::move(actions); }
     void OnChanged(ChangeListener l) { _changed = std::move(l); }
+    // Told the moment the new state becomes current, before its enter action runs.
+    void OnEntering(ChangeListener l) { _entering = std::move(l); }
 
     bool HasState() const { return _state.has_value(); }
     E State() const { return *_state; }
@@ -31,6 +33,7 @@ public:
             if (auto* a = Find(*old); a && a->exit) a->exit();
         _last = old;
         _state = next;
+        if (_entering) _entering(next, old);
         if (auto* a = Find(next); a && a->enter) a->enter();
         if (_changed) _changed(next, old);
     }
@@ -51,6 +54,7 @@ private:
     std::optional<E> _state;
     std::optional<E> _last;
     ChangeListener _changed;
+    ChangeListener _entering;
 };
 
 } // namespace engine

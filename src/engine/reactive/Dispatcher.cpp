@@ -21,6 +21,7 @@ struct TimerEntry {
     bool realtime;
     std::function<void()> action;
     std::shared_ptr<bool> cancelled;
+    Disposable handle; // disposed once fired, so holders can see it is spent
 };
 
 struct State {
@@ -44,10 +45,11 @@ State& S() {
 Disposable AddTimer(float seconds, bool realtime, std::function<void()> action) {
     auto cancelled = std::make_shared<bool>(false);
     double now = realtime ? Time::unscaledTime : Time::time;
-    TimerEntry e{now + seconds, realtime, std::move(action), cancelled};
+    Disposable handle([cancelled] { *cancelled = true; });
+    TimerEntry e{now + seconds, realtime, std::move(action), cancelled, handle};
     // Timers made while timers run wait for the next run, so a zero delay means "next frame".
     (S().runningTimers ? S().pendingTimers : S().timers).push_back(std::move(e));
-    return Disposable([cancelled] { *cancelled = true; });
+    return handle;
 }
 
 } // namespace
@@ -65,17 +67,21 @@ Disposable Dispatcher::TimerRealtime(float seconds, std::function<void()> action
     return AddTimer(seconds, true, std::move(action));
 }
 
-IObservable<Unit>& Dispatcher::EveryUpdate() { return S().everyUpdate; }
+IObservable<Unit>& Dispatcher::EveryUpdate() {
+    return S().everyUpdate;
+}
 
 IObservable<bool>& Dispatcher::EveryApplicationFocus() {
     auto& s = S();
-    if (!s.focusListener) s.focusListener = Application::AddFocusListener([](bool f) { S().focus.OnNext(f); });
+    if (!s.focusListener)
+        s.focusListener = Application::AddFocusListener([](bool f) { S().focus.OnNext(f); });
     return s.focus;
 }
 
 IObservable<bool>& Dispatcher::EveryApplicationPause() {
     auto& s = S();
-    if (!s.pauseListener) s.pauseListener = Application::AddPauseListener([](bool p) { S().pause.OnNext(p); });
+    if (!s.pauseListener)
+        s.pauseListener = Application::AddPauseListener([](bool p) { S().pause.OnNext(p); });
     return s.pause;
 }
 
@@ -109,7 +115,9 @@ void Dispatcher::RunRoutines(Phase phase) {
                    list.end());
 }
 
-void Dispatcher::FireEveryUpdate() { S().everyUpdate.OnNext(Unit{}); }
+void Dispatcher::FireEveryUpdate() {
+    S().everyUpdate.OnNext(Unit{});
+}
 
 void Dispatcher::RunTimers() {
     auto& s = S();
@@ -123,7 +131,7 @@ void Dispatcher::RunTimers() {
         }
         double now = t.realtime ? Time::unscaledTime : Time::time;
         if (now + 1e-9 < t.due) continue;
-        *t.cancelled = true;
+        t.handle.Dispose();
         fired = true;
         auto action = std::move(t.action);
         try {
@@ -134,9 +142,9 @@ void Dispatcher::RunTimers() {
     }
     s.runningTimers = false;
     if (fired)
-        s.timers.erase(
-            std::remove_if(s.timers.begin(), s.timers.end(), [](const TimerEntry& t) { return *t.cancelled; }),
-            s.timers.end());
+        s.timers.erase(std::remove_if(s.timers.begin(), s.timers.end(),
+                                      [](const TimerEntry& t) { return *t.cancelled; }),
+                       s.timers.end());
     for (auto& t : s.pendingTimers) s.timers.push_back(std::move(t));
     s.pendingTimers.clear();
 }
@@ -145,7 +153,9 @@ std::size_t Dispatcher::RoutineCount(Phase phase) {
     int k = static_cast<int>(phase);
     return S().routines[k].size() + S().pendingRoutines[k].size();
 }
-std::size_t Dispatcher::TimerCount() { return S().timers.size() + S().pendingTimers.size(); }
+std::size_t Dispatcher::TimerCount() {
+    return S().timers.size() + S().pendingTimers.size();
+}
 
 void Dispatcher::Reset() {
     auto& s = S();

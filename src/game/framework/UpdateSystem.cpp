@@ -78,17 +78,37 @@ constexpr const char* kFixedPrefix = "[FixedUpdate] Unhandled ex:: ";
 
 } // namespace
 
-void UpdateSystem::StartUpdate(IUpdatable* e) { S().update.Start(e); }
-void UpdateSystem::StopUpdate(IUpdatable* e) { S().update.Stop(e); }
-void UpdateSystem::StartLateUpdate(ILateUpdatable* e) { S().late.Start(e); }
-void UpdateSystem::StopLateUpdate(ILateUpdatable* e) { S().late.Stop(e); }
-void UpdateSystem::StartFixedUpdate(IFixedUpdatable* e) { S().fixed.Start(e); }
-void UpdateSystem::StopFixedUpdate(IFixedUpdatable* e) { S().fixed.Stop(e); }
-void UpdateSystem::StartSecondFixedUpdate(ISecondFixedUpdatable* e) { S().secondFixed.Start(e); }
-void UpdateSystem::StopSecondFixedUpdate(ISecondFixedUpdatable* e) { S().secondFixed.Stop(e); }
+void UpdateSystem::StartUpdate(IUpdatable* e) {
+    S().update.Start(e);
+}
+void UpdateSystem::StopUpdate(IUpdatable* e) {
+    S().update.Stop(e);
+}
+void UpdateSystem::StartLateUpdate(ILateUpdatable* e) {
+    S().late.Start(e);
+}
+void UpdateSystem::StopLateUpdate(ILateUpdatable* e) {
+    S().late.Stop(e);
+}
+void UpdateSystem::StartFixedUpdate(IFixedUpdatable* e) {
+    S().fixed.Start(e);
+}
+void UpdateSystem::StopFixedUpdate(IFixedUpdatable* e) {
+    S().fixed.Stop(e);
+}
+void UpdateSystem::StartSecondFixedUpdate(ISecondFixedUpdatable* e) {
+    S().secondFixed.Start(e);
+}
+void UpdateSystem::StopSecondFixedUpdate(ISecondFixedUpdatable* e) {
+    S().secondFixed.Stop(e);
+}
 
-float UpdateSystem::TimeScale() { return S().timeScale; }
-void UpdateSystem::SetTimeScale(float scale) { S().timeScale = scale; }
+float UpdateSystem::TimeScale() {
+    return S().timeScale;
+}
+void UpdateSystem::SetTimeScale(float scale) {
+    S().timeScale = scale;
+}
 
 void UpdateSystem::UpdatePass() {
     auto& s = S();
@@ -124,11 +144,19 @@ void UpdateSystem::Init() {
     s.routines[2] = engine::Dispatcher::StartRoutine(engine::Phase::Late, Forever(&LateUpdatePass));
 }
 
-bool UpdateSystem::IsInitialized() { return S().initialized; }
+bool UpdateSystem::IsInitialized() {
+    return S().initialized;
+}
 
-const UpdateSystem::Set<IUpdatable>& UpdateSystem::Updatables() { return S().update.active; }
-const UpdateSystem::Set<ILateUpdatable>& UpdateSystem::LateUpdatables() { return S().late.active; }
-const UpdateSystem::Set<IFixedUpdatable>& UpdateSystem::FixedUpdatables() { return S().fixed.active; }
+const UpdateSystem::Set<IUpdatable>& UpdateSystem::Updatables() {
+    return S().update.active;
+}
+const UpdateSystem::Set<ILateUpdatable>& UpdateSystem::LateUpdatables() {
+    return S().late.active;
+}
+const UpdateSystem::Set<IFixedUpdatable>& UpdateSystem::FixedUpdatables() {
+    return S().fixed.active;
+}
 const UpdateSystem::Set<ISecondFixedUpdatable>& UpdateSystem::SecondFixedUpdatables() {
     return S().secondFixed.active;
 }

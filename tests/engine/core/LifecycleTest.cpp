@@ -14,7 +14,9 @@ std::vector<std::string> g_events;
 
 struct Probe : Component {
     std::string id;
-    Probe(GameObject& g, std::string i) : Component(g), id(std::move(i)) { WantUpdates(kUpdate | kLateUpdate); }
+    Probe(GameObject& g, std::string i) : Component(g), id(std::move(i)) {
+        WantUpdates(kUpdate | kLateUpdate);
+    }
     void Awake() override { g_events.push_back(id + ".Awake"); }
     void OnEnable() override { g_events.push_back(id + ".OnEnable"); }
     void Start() override { g_events.push_back(id + ".Start"); }
@@ -45,7 +47,8 @@ TEST_F(CoreTest, CallbackOrderThroughAFrameAndDestroy) {
     go.AddComponent<Probe>("p");
     EXPECT_EQ(g_events, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
     FrameLoop::RunFrame(scene, 1.0f / 60);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
     g_events.clear();
     scene.Destroy(go);
     Ref<GameObject> ref(go);
@@ -74,7 +77,8 @@ TEST_F(CoreTest, InactiveObjectsWaitForActivationAndPrefabsAwakeAfterBuilding) {
     });
     auto& copy = scene.Instantiate(prefab, &parent.transform());
     EXPECT_FALSE(childSeenDuringBuild);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"root.Awake", "root.OnEnable", "sub.Awake", "sub.OnEnable"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"root.Awake", "root.OnEnable", "sub.Awake", "sub.OnEnable"}));
     EXPECT_EQ(copy.transform().parent(), &parent.transform());
 
     auto& hidden = scene.CreateGameObject("hidden");

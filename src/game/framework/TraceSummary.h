@@ -1,0 +1,44 @@
+#pragma once
+// Short JSON texts that describe a signal's payload in a trace. Game types that travel in signals
+// add an overload beside themselves (declared here so every signal can see it).
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace game {
+
+class HarvesterMachine;
+class HarvestResource;
+class PlantData;
+class LevelData;
+class LevelsSettings;
+class PlayerData;
+class SkinGroup;
+class SkinData;
+class CellData;
+struct LeaderboardData;
+struct GameOverData;
+enum class GameState : int;
+
+using PlantCountMap = std::unordered_map<PlantData*, int>;
+using PlayerDataList = std::vector<PlayerData*>;
+
+std::string TraceSummary(bool v);
+std::string TraceSummary(int v);
+std::string TraceSummary(float v);
+std::string TraceSummary(const engine::Vector2& v);
+std::string TraceSummary(const engine::Vector3& v);
+std::string TraceSummary(GameState s);
+std::string TraceSummary(const GameOverData& d);
+std::string TraceSummary(HarvesterMachine* h);
+std::string TraceSummary(const PlantCountMap* m);
+std::string TraceSummary(const PlayerDataList* l);
+
+// Anything else: whether it was set.
+template <class T> std::string TraceSummary(T* p) {
+    return p ? "\"set\"" : "null";
+}
+
+} // namespace game
