@@ -9,6 +9,22 @@
 //   [SECTION] Registry
 //   [SECTION] Trees
 //
+// Use
+//   class Chase : public engine::bt::Action {
+//       void BindParams(engine::bt::Params& p) override {
+//           p.Bind("radius", _radius);
+//           p.Bind("target", _target);
+//       }
+//       engine::bt::Status Update() override;
+//       engine::bt::Shared<float> _radius = 12.0f; // the default until a file says otherwise
+//       engine::bt::Shared<glm::vec3> _target;
+//   };
+//   registry.Register<Chase>("Chase");
+//   registry.RegisterType<Mode>("Mode", [](const nlohmann::json& j) { return ModeFromName(j); });
+//   const auto asset = engine::bt::TreeAsset::Load(path, registry); // at start-up; throws LoadError
+//   engine::bt::Tree tree = asset.Instantiate(&agent);              // one per agent, sets its tasks up
+//   tree.Tick();                                                     // whenever the game's ticker says
+//
 // Tree files
 //   {
 //     "variables": {                             the blackboard; every tree made from the file gets its own
@@ -26,7 +42,7 @@
 //   A parameter string starting with '$' names a variable ("$$x" is the literal string "$x"); any other
 //   value is a literal of the parameter's type. "invert" is for conditions only. Any node may carry a
 //   "comment"; every other unknown key is an error. Built-in types: bool, int, float, vec3 ([x, y, z]),
-//   string, any (std::any) and pointer (void*); the last two have no literal form.
+//   string, any (std::any) and pointer (void*); the last two have no literal form. vec3 is glm::vec3.
 //   A bad file throws LoadError: "<file>: <JSON pointer>: <problem>", e.g.
 //   "ai/bot.json: /root/children/2: unknown task \"Chase\"".
 //
@@ -47,8 +63,6 @@
 //   - Action::Stop() runs only when a running action is interrupted (a priority selector, a failing
 //     guard, Tree::Abort()), never when it finishes by itself nor when its tree is destroyed.
 //   - Ticking allocates nothing once a tree is built.
-#include <any>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,7 +74,6 @@
 #include <utility>
 #include <vector>
 
-#include <glm/fwd.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 namespace engine::bt {
@@ -80,7 +93,9 @@ using TypeId = const void*;
 namespace detail {
 template <class T> inline constexpr char kTypeTag = 0;
 } // namespace detail
-template <class T> TypeId TypeIdOf() { return &detail::kTypeTag<std::remove_cvref_t<T>>; }
+template <class T> TypeId TypeIdOf() {
+    return &detail::kTypeTag<std::remove_cvref_t<T>>;
+}
 
 // The object a tree drives, remembered with its type so a task cannot read it as something else.
 class Owner {
@@ -115,7 +130,8 @@ struct VariableBase {
     TypeId type;
 };
 template <class T> struct Variable final : VariableBase {
-    explicit Variable(std::string n, T initial = T{}) : VariableBase(std::move(n), TypeIdOf<T>()), value(std::move(initial)) {}
+    explicit Variable(std::string n, T initial = T{})
+        : VariableBase(std::move(n), TypeIdOf<T>()), value(std::move(initial)) {}
     void* Data() override { return &value; }
     T value;
 };
@@ -135,7 +151,9 @@ public:
 
     // Null when there is no such variable or it holds another type. Keep the pointer rather than look
     // the name up every frame.
-    template <class T> T* Find(std::string_view name) { return static_cast<T*>(FindData(name, TypeIdOf<T>())); }
+    template <class T> T* Find(std::string_view name) {
+        return static_cast<T*>(FindData(name, TypeIdOf<T>()));
+    }
     template <class T> const T* Find(std::string_view name) const {
         return static_cast<const T*>(FindData(name, TypeIdOf<T>()));
     }
@@ -217,10 +235,13 @@ public:
             field._bound = static_cast<T*>(bound);
     }
     // A literal only.
-    template <class T> void Bind(std::string_view name, T& field) { BindLiteral(name, TypeIdOf<T>(), &field); }
+    template <class T> void Bind(std::string_view name, T& field) {
+        BindLiteral(name, TypeIdOf<T>(), &field);
+    }
 
 private:
-    bool BindShared(std::string_view name, TypeId type, void* local, void** bound, std::string_view* variable);
+    bool BindShared(std::string_view name, TypeId type, void* local, void** bound,
+                    std::string_view* variable);
     void BindLiteral(std::string_view name, TypeId type, void* field);
 
     detail::BindState* _state;
@@ -296,9 +317,10 @@ public:
     template <class T> void RegisterType(std::string name) { AddType(MakeTypeInfo<T>(std::move(name), {})); }
     // convert: T(const nlohmann::json&), throwing when the value does not fit.
     template <class T, class F> void RegisterType(std::string name, F convert) {
-        AddType(MakeTypeInfo<T>(std::move(name), [convert = std::move(convert)](const nlohmann::json& j, void* out) {
-            *static_cast<T*>(out) = convert(j);
-        }));
+        AddType(MakeTypeInfo<T>(std::move(name),
+                                [convert = std::move(convert)](const nlohmann::json& j, void* out) {
+                                    *static_cast<T*>(out) = convert(j);
+                                }));
     }
     const TypeInfo* FindType(std::string_view name) const;
     const TypeInfo* FindType(TypeId id) const;
@@ -355,7 +377,8 @@ public:
     // Each throws LoadError naming the source, the JSON pointer and the problem.
     static TreeAsset Load(const std::string& path, const TaskRegistry& registry);
     static TreeAsset Parse(std::string_view text, std::string source, const TaskRegistry& registry);
-    static TreeAsset FromJson(const nlohmann::json& document, std::string source, const TaskRegistry& registry);
+    static TreeAsset FromJson(const nlohmann::json& document, std::string source,
+                              const TaskRegistry& registry);
 
     // Builds the tree and sets up its tasks with the owner.
     template <class T> Tree Instantiate(T* owner) const { return Instantiate(Owner::Of(owner)); }

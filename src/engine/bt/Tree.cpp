@@ -1,0 +1,72 @@
+#include <cassert>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/bt/Loader.h"
+
+namespace engine::bt {
+
+Tree::Tree(std::unique_ptr<detail::TreeImpl> impl) : _impl(std::move(impl)) {}
+Tree::Tree(Tree&&) noexcept = default;
+Tree& Tree::operator=(Tree&&) noexcept = default;
+Tree::~Tree() = default;
+
+Status Tree::Tick() {
+    assert(_impl && "Tree:: ticked after being moved from; tick the tree it was moved into");
+    detail::TickContext context;
+    return _impl->root->Tick(context);
+}
+
+void Tree::Abort() {
+    _impl->root->Abort();
+}
+bool Tree::IsRunning() const {
+    return _impl->root->IsRunning();
+}
+Blackboard& Tree::GetBlackboard() {
+    return _impl->blackboard;
+}
+const Blackboard& Tree::GetBlackboard() const {
+    return _impl->blackboard;
+}
+
+TreeAsset TreeAsset::Load(const std::string& path, const TaskRegistry& registry) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(fmt::format("{}: cannot open the file", path));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, registry);
+}
+
+TreeAsset TreeAsset::Parse(std::string_view text, std::string source, const TaskRegistry& registry) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw LoadError(fmt::format("{}: invalid JSON: {}", source, e.what()));
+    }
+    return FromJson(document, std::move(source), registry);
+}
+
+TreeAsset TreeAsset::FromJson(const nlohmann::json& document, std::string source,
+                              const TaskRegistry& registry) {
+    auto impl = std::make_shared<detail::AssetImpl>();
+    impl->source = std::move(source);
+    impl->document = document;
+    impl->registry = &registry;
+    // Binding every task once now makes a bad file fail at load, not when the first agent is made.
+    impl->Build(Owner{}, false);
+    return TreeAsset(std::move(impl));
+}
+
+Tree TreeAsset::Instantiate(Owner owner) const {
+    return detail::AssetImpl::Wrap(_impl->Build(owner, true));
+}
+
+const std::string& TreeAsset::Source() const {
+    return _impl->source;
+}
+
+} // namespace engine::bt
