@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -70,6 +71,12 @@ public:
     // is logged and the store starts from the backup or empty. Pass a file system to inject faults.
     static Prefs Open(std::filesystem::path dir, std::shared_ptr<PrefsFileSystem> fs = nullptr);
 
+    // Two stores on one file would overwrite each other's saves.
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+    Prefs(Prefs&&) = default;
+    Prefs& operator=(Prefs&&) = default;
+
     // A value stored under another type reads as the fallback.
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     int GetInt(std::string_view key, int fallback = 0) const;
@@ -95,8 +102,8 @@ private:
 
     Prefs() = default;
     void Load();
-    bool LoadFile(const std::filesystem::path& path);
-    bool MoveAside(const std::filesystem::path& path);
+    bool LoadFile(const std::filesystem::path& path, std::string& text);
+    int MoveAside(const std::filesystem::path& path, std::string_view why);
     PrefsResult WriteFile(const std::filesystem::path& path, std::string_view text);
     PrefsResult RefreshBackup();
     PrefsResult Fail(std::string_view step, const std::filesystem::path& path, int error);
@@ -109,9 +116,11 @@ private:
     PrefsSource _loadedFrom = PrefsSource::Defaults;
     // The bytes of prefs.json when it is known to hold a good record; empty otherwise.
     std::string _primaryText;
-    // prefs.json could not be loaded nor moved aside: saving must not replace it.
-    bool _brokenPrimary = false;
+    // Files that failed to load and could not be moved aside yet: saving must not replace them.
+    std::vector<std::filesystem::path> _stuck;
     bool _dirty = false;
+    // The last rename reached the directory but its sync failed; the next Save retries the sync.
+    bool _directoryUnsynced = false;
 };
 
 } // namespace engine
