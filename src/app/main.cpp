@@ -1,1 +1,121 @@
-int main() { return 0; }
+// cropline: the command line, then the window or the headless loop.
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/loop/FrameLoop.h"
+#include "game/content/GameScene.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/HeadlessSession.h"
+#include "game/framework/UpdateSystem.h"
+#include "game/presentation/TraceWriter.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_terminate = 0;
+void OnTerminate(int) {
+    g_terminate = 1;
+}
+
+struct Options {
+    bool headless = false;
+    std::string trace;
+    std::string screenshot;
+    float at = 40;
+    std::string level;
+    long long seed = -1;
+    int matches = 1;
+    bool verbose = false;
+    std::string dataDir;
+    int quality = 1;
+    std::string size;
+    std::string assets;
+};
+
+int RunHeadless(const Options& o) {
+    engine::Application::isHeadless = true;
+    engine::Scene scene("Game");
+    engine::FrameLoop::ResetClock();
+    game::UpdateSystem::Init();
+
+    game::GameScene built;
+    try {
+        built = game::GameScene::Build(scene);
+    } catch (const engine::AssetError& e) {
+        std::fprintf(stderr, "cropline: %s\n", e.what());
+        return 2;
+    }
+
+    game::TraceWriter trace;
+    if (!o.trace.empty()) {
+        std::string error;
+        if (!trace.Open(o.trace, error)) {
+            std::fprintf(stderr, "cropline: %s\n", error.c_str());
+            return 2;
+        }
+        built.manager->OnStateEntering = [&trace](game::GameState next, game::GameState old) {
+            trace.Write("StateChange", "{\"from\": \"" + std::string(game::ToString(old)) + "\", \"to\": \"" +
+                                           std::string(game::ToString(next)) + "\"}");
+        };
+    }
+
+    game::HeadlessSession session(*built.manager, o.matches);
+    engine::FrameLoop::AddSystem(engine::Stage::PumpEvents, [](float) {
+        if (g_terminate) engine::Application::Quit();
+    });
+    // A match is 120 s of game time by default; the cap only guards against a flow that never ends.
+    const long frameCap = 60L * 60 * 30 * std::max(1, o.matches);
+    long frames = 0;
+    engine::FrameLoop::RunHeadless(scene, 1.0f / 60, [&] { return !session.Done() && frames++ < frameCap; });
+
+    for (auto& s : session.Summaries()) std::printf("%s\n", game::HeadlessSession::ToJson(s).c_str());
+    if (!session.Done()) {
+        std::fprintf(stderr, "cropline: the match did not end (%ld frames)\n", frames);
+        return engine::Application::quitRequested ? 0 : 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Cropline: drive a combine harvester, grow your chain of trucks, outlast the bots."};
+    Options o;
+    app.add_flag("--headless", o.headless, "Play full matches with the autopilot and print a JSON summary");
+    app.add_option("--trace", o.trace, "Write one JSON line per signal and state change to FILE");
+    app.add_option("--screenshot", o.screenshot, "Render a seeded autopilot match offscreen to FILE (PNG)");
+    app.add_option("--at", o.at, "Game time of the screenshot, seconds");
+    app.add_option("--level", o.level, "Field to play (index from 1, or id)");
+    app.add_option("--seed", o.seed, "Seed of the shared random source");
+    app.add_option("--matches", o.matches, "Matches to play in a row")->check(CLI::Range(1, 100000));
+    app.add_flag("--verbose", o.verbose, "Keep the log on");
+    app.add_option("--data-dir", o.dataDir, "Where the save record lives");
+    app.add_option("--quality", o.quality, "Quality level, 0 (no shadows) or 1")->check(CLI::Range(0, 1));
+    app.add_option("--size", o.size, "Window or capture size, WxH");
+    app.add_option("--assets", o.assets, "Read the authored data from DIR instead of the built-in assets");
+    app.set_version_flag("--version", std::string("cropline ") + CROPLINE_VERSION);
+    CLI11_PARSE(app, argc, argv);
+
+    if (!o.assets.empty()) engine::Resources::SetRoot(o.assets);
+    engine::Log::SetConsoleSink(true);
+    if (o.verbose) engine::Log::SetForcedOn(true);
+    std::signal(SIGTERM, OnTerminate);
+    std::signal(SIGINT, OnTerminate);
+
+    std::uint32_t seed = o.seed >= 0 ? static_cast<std::uint32_t>(o.seed) : std::random_device{}();
+    engine::Random::InitState(seed);
+
+    if (!o.headless) {
+        std::fprintf(stderr, "cropline: no window in this build yet; running the headless match instead\n");
+    }
+    return RunHeadless(o);
+}

@@ -16,3 +16,4 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/core/ShaderProperty.h"

@@ -32,8 +32,8 @@ float Random::value() {
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-    float t = value();
-    return minInclusive * (1.0f - t) + maxInclusive * t;
+    // std::lerp is exact at both ends, so Range(a, a) is a and t = 1 gives b.
+    return std::lerp(minInclusive, maxInclusive, value());
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {

@@ -1,0 +1,32 @@
+#include "game/content/GameScene.h"
+
+#include "game/flow/Constants.h"
+#include "game/flow/GameConfigLoader.h"
+#include "game/flow/GameConfigManage.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SettingsLoader.h"
+#include "game/flow/SettingsManager.h"
+#include "game/harvester/HarvesterMachine.h"
+
+namespace game {
+
+GameScene GameScene::Build(engine::Scene& scene) {
+    GameScene built;
+
+    // Configuration first: everything after reads it when created.
+    auto& configObject = scene.CreateGameObject("GameConfig");
+    built.config = &configObject.AddComponent<GameConfigManage>();
+    GameConfigLoader::Load(built.config->config);
+    scene.CreateGameObject("SettingsManager").AddComponent<SettingsManager>(SettingsLoader::LoadAll());
+
+    auto& player = scene.CreateGameObject("Player");
+    player.SetTag(std::string(Constants::HARVESTER_TAG));
+    built.player = &player.AddComponent<HarvesterMachine>();
+    built.player->m_IsPlayer = true;
+
+    built.manager = &scene.CreateGameObject("GameManager").AddComponent<GameManager>();
+    built.manager->playerMachine = built.player;
+    return built;
+}
+
+} // namespace game

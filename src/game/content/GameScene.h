@@ -1,0 +1,21 @@
+#pragma once
+// Builds the game scene from assets: configuration, settings, the game flow and the player's
+// harvester. Later systems (field, bots, screens, sound) add themselves here.
+#include "engine/core/Scene.h"
+
+namespace game {
+
+class GameManager;
+class HarvesterMachine;
+class GameConfigManage;
+
+struct GameScene {
+    GameManager* manager = nullptr;
+    HarvesterMachine* player = nullptr;
+    GameConfigManage* config = nullptr;
+
+    // Loud: a bad asset throws engine::AssetError naming the file and the field.
+    static GameScene Build(engine::Scene& scene);
+};
+
+} // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+// Loud reading of one authored JSON asset. A missing or malformed file, or a field of the wrong type,
+// throws engine::AssetError with one line naming the file, the JSON pointer and the problem. A key
+// nobody reads is logged as a warning and skipped ("_comment" is the author's note and stays quiet).
+// A key that is absent leaves its field alone, so fields keep their code defaults.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace game {
+
+class JsonAssetReader {
+public:
+    using EnumNames = std::initializer_list<std::pair<std::string_view, int>>;
+    using ReadFields = std::function<void(JsonAssetReader&)>;
+
+    // Reads a resource (a path under assets/) and walks its top-level object with `read`. `owner`
+    // prefixes the warnings ("GameConfigLoader"). Returns the file name used in messages.
+    static std::string ReadFile(std::string_view path, std::string_view owner, const ReadFields& read);
+    // The same for text already in memory; `file` names it in messages.
+    static void ReadText(std::string_view text, std::string_view file, std::string_view owner,
+                         const ReadFields& read);
+
+    void Read(std::string_view key, float& out);
+    void Read(std::string_view key, int& out);
+    void Read(std::string_view key, std::int64_t& out);
+    void Read(std::string_view key, bool& out);
+    void Read(std::string_view key, std::string& out);
+    void Read(std::string_view key, std::vector<float>& out);
+    // An enum is written as one of its names or as its number; 0, the value of a fresh record, is
+    // accepted even when it has no name.
+    void ReadEnumValue(std::string_view key, int& out, EnumNames names);
+    template <class E> void ReadEnum(std::string_view key, E& out, EnumNames names) {
+        int value = static_cast<int>(out);
+        ReadEnumValue(key, value, names);
+        out = static_cast<E>(value);
+    }
+    // These two return whether the key was there.
+    bool ReadObject(std::string_view key, const ReadFields& read);
+    // An array of objects; `read` sees each element in order.
+    bool ReadObjects(std::string_view key, const ReadFields& read);
+
+    // For fields that have no usable default.
+    void Require(std::string_view key) const;
+    [[noreturn]] void Fail(std::string_view key, std::string_view problem) const;
+
+private:
+    struct Source {
+        std::string file;
+        std::string owner;
+    };
+    JsonAssetReader(const nlohmann::json& node, const Source& source, std::string pointer);
+    static void Walk(const nlohmann::json& node, const Source& source, std::string pointer,
+                     const ReadFields& read);
+    const nlohmann::json* Find(std::string_view key);
+    std::string PointerTo(std::string_view key) const;
+    void WarnUnknownKeys() const;
+
+    const nlohmann::json& _node;
+    const Source& _source;
+    std::string _pointer;
+    std::vector<std::string> _read;
+};
+
+} // namespace game

@@ -1,0 +1,162 @@
+// Runs the real binary the way a person or a script would, and reads what it prints.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <algorithm>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProcessResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ProcessResult Cropline(const std::string& args) {
+    fs::path dir = fs::temp_directory_path() / ("cropline-run-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string errFile = (dir / "stderr.txt").string();
+    std::string cmd = std::string(CROPLINE_BINARY) + " " + args + " 2>" + errFile;
+    ProcessResult r;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+        r.status = pclose(p);
+    }
+    std::ifstream e(errFile);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+
+std::string LastLine(const std::string& text) {
+    auto end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    auto start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+std::vector<nlohmann::json> ReadLines(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("cropline-it-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(HeadlessRunTest, AMatchEndsByTimeoutWithItsFlowInOrderAndRepeatsByteForByte) {
+    fs::path a = dir / "a.jsonl", b = dir / "b.jsonl";
+    ProcessResult first = Cropline("--headless --seed 1 --trace " + a.string());
+    ASSERT_EQ(first.status, 0) << first.err;
+    auto summary = nlohmann::json::parse(LastLine(first.out));
+    EXPECT_EQ(summary["result"], "Timeout");
+    EXPECT_EQ(summary["roundTime"], 0);
+    EXPECT_GT(summary["frames"].get<int>(), 0);
+
+    auto lines = ReadLines(a);
+    auto at = [&](const std::string& name, std::size_t from = 0) -> std::ptrdiff_t {
+        for (std::size_t i = from; i < lines.size(); ++i)
+            if (lines[i]["name"] == name) return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    };
+    auto prepare = at("GamePrepareEntered");
+    ASSERT_GE(prepare, 0);
+    std::ptrdiff_t play = -1;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i]["name"] == "StateChange" && lines[i]["payload"]["to"] == "GamePlay")
+            play = static_cast<std::ptrdiff_t>(i);
+    ASSERT_GT(play, prepare);
+    double prepareT = lines[static_cast<std::size_t>(prepare)]["t"],
+           playT = lines[static_cast<std::size_t>(play)]["t"];
+    EXPECT_NEAR(playT - prepareT, 0.5, 1.0 / 60 + 1e-6);
+    auto entered = at("GameplayEntered", static_cast<std::size_t>(play));
+    auto started = at("GameStarted", static_cast<std::size_t>(play));
+    auto exited = at("GameplayExited", static_cast<std::size_t>(play));
+    auto finalized = at("CollectedPlantsFinalized", static_cast<std::size_t>(play));
+    auto over = at("GameOver", static_cast<std::size_t>(play));
+    EXPECT_GT(entered, play);
+    EXPECT_GT(started, entered);
+    EXPECT_GT(exited, started);
+    EXPECT_GT(finalized, exited);
+    EXPECT_GT(over, finalized);
+    double exitedT = lines[static_cast<std::size_t>(exited)]["t"];
+    EXPECT_NEAR(exitedT - playT, 120.0, 1.0 / 60 + 1e-6);
+
+    ProcessResult second = Cropline("--headless --seed 1 --trace " + b.string());
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(Slurp(a), Slurp(b));
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(HeadlessRunTest, ABadConfigurationStopsStartUpWithOneLineNamingTheProblem) {
+    struct Case {
+        const char* name;
+        const char* content; // nullptr: the file is missing
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "game_config.json"},
+        {"malformed", "{ \"RoundTime\": ", "game_config.json"},
+        {"wrong type", "{ \"Controls\": { \"MinSpeed\": \"fast\" } }", "/Controls/MinSpeed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path assets = dir / "assets";
+        fs::remove_all(assets);
+        fs::copy(CROPLINE_ASSETS_DIR, assets, fs::copy_options::recursive);
+        fs::path config = assets / "config" / "game_config.json";
+        if (c.content)
+            std::ofstream(config) << c.content;
+        else
+            fs::remove(config);
+        ProcessResult r = Cropline("--headless --seed 1 --assets " + assets.string());
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(HeadlessRunTest, AnUnknownConfigurationKeyIsOnlyAWarning) {
+    fs::path assets = dir / "assets";
+    fs::copy(CROPLINE_ASSETS_DIR, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "config" / "game_config.json") << "{ \"RoundTime\": 3, \"Colour\": 1 }";
+    ProcessResult r = Cropline("--headless --seed 1 --assets " + assets.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Colour"), std::string::npos) << r.err;
+    auto summary = nlohmann::json::parse(LastLine(r.out));
+    EXPECT_EQ(summary["result"], "Timeout");
+    EXPECT_NEAR(summary["gameSeconds"].get<double>(), 3.5, 0.05);
+}
