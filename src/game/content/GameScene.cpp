@@ -4,6 +4,8 @@
 #include "game/flow/GameConfigLoader.h"
 #include "game/flow/GameConfigManage.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PauseSystem.h"
+#include "game/flow/ResourcesSystem.h"
 #include "game/flow/SettingsLoader.h"
 #include "game/flow/SettingsManager.h"
 #include "game/harvester/HarvesterMachine.h"
@@ -18,6 +20,10 @@ GameScene GameScene::Build(engine::Scene& scene) {
     built.config = &configObject.AddComponent<GameConfigManage>();
     GameConfigLoader::Load(built.config->config);
     scene.CreateGameObject("SettingsManager").AddComponent<SettingsManager>(SettingsLoader::LoadAll());
+
+    auto& systems = scene.CreateGameObject("MatchSystems");
+    systems.AddComponent<ResourcesSystem>();
+    systems.AddComponent<PauseSystem>();
 
     auto& player = scene.CreateGameObject("Player");
     player.SetTag(std::string(Constants::HARVESTER_TAG));

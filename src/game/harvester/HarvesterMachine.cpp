@@ -7,7 +7,7 @@
 namespace game {
 
 double HarvesterMachine::HarvestedAmount() const {
-    double total = static_cast<double>(ResourcesSystem::TotalPlantCost);
+    double total = static_cast<double>(ResourcesSystem::TotalPlantCost());
     if (total <= 0) return 0.0;
     double percent = static_cast<double>(_totalHarvested) / total * 100.0;
     // One decimal, ties to even.

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/reactive/Dispatcher.h"
+#include "game/flow/PauseSystem.h"
+#include "game/flow/ResourcesSystem.h"
+#include "game/framework/Hub.h"
+
+using namespace game;
+
+namespace {
+class MatchSystemsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FrameLoop::ResetClock();
+        engine::Dispatcher::Reset();
+        engine::Application::ResetForTests();
+        ResourcesSystem::ResetForTests();
+        auto& go = scene.CreateGameObject("systems");
+        pause = &go.AddComponent<PauseSystem>();
+        go.AddComponent<ResourcesSystem>();
+        pause->Bind(Hub::PauseStateChanged.Subscribe([this](bool p) { pauses.push_back(p); }));
+    }
+    void TearDown() override { engine::Time::timeScale = 1; }
+    engine::Scene scene;
+    PauseSystem* pause = nullptr;
+    std::vector<bool> pauses;
+};
+} // namespace
+
+TEST_F(MatchSystemsTest, LeavingDuringAMatchPausesUntilThePauseScreenResumes) {
+    engine::Application::NotifyFocus(false); // main menu: nothing
+    EXPECT_TRUE(pauses.empty());
+    Hub::GameplayEntered.Fire(GameState::GamePlay);
+    engine::Application::NotifyFocus(false);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    engine::Application::NotifyFocus(true);
+    engine::Application::NotifyPause(false);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f); // coming back does not resume by itself
+    Hub::PauseStateChanged.Fire(false);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    Hub::GameplayExited.Fire(); // the revive offer: leaving fires nothing
+    engine::Application::NotifyPause(true);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(MatchSystemsTest, TheTotalPlantCostAddsUpAndClearsInTheMenu) {
+    ResourcesSystem::TrackCost(250);
+    ResourcesSystem::TrackCost(750);
+    EXPECT_EQ(ResourcesSystem::TotalPlantCost(), 1000);
+    Hub::Cleanup.Fire();
+    EXPECT_EQ(ResourcesSystem::TotalPlantCost(), 0);
+}
