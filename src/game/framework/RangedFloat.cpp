@@ -1,0 +1,11 @@
+#include "game/framework/RangedFloat.h"
+
+#include "engine/core/Random.h"
+
+namespace game {
+
+float RangedFloat::Roll() const {
+    return engine::Random::Range(MinValue, MaxValue);
+}
+
+} // namespace game

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Core.h"
+#include "game/framework/ComponentLookup.h"
+
+using namespace engine;
+using game::ComponentLookup;
+
+namespace {
+struct Part : Component {
+    using Component::Component;
+};
+struct Marker : Component {
+    using Component::Component;
+};
+struct IGatherable {
+    virtual ~IGatherable() = default;
+};
+struct Crop : Component, IGatherable {
+    using Component::Component;
+};
+// Stand-ins, so the collider caches are tested without a physics world.
+struct FakeCollider : Component {
+    using Component::Component;
+};
+struct FakeCollider2D : Component {
+    using Component::Component;
+};
+struct FakeHit {
+    FakeCollider* collider = nullptr;
+};
+} // namespace
+
+template <> struct game::IsCollider3D<FakeCollider> : std::true_type {};
+template <> struct game::IsCollider2D<FakeCollider2D> : std::true_type {};
+
+namespace {
+class ComponentLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsoleSink(false);
+        ComponentLookup::ClearCache();
+    }
+    void TearDown() override { ComponentLookup::ClearCache(); }
+
+    Scene scene;
+    // truck > body > wheel; the collider sits on body, the part on truck.
+    GameObject& truck = scene.CreateGameObject("truck");
+    GameObject& body = scene.CreateGameObject("body", &truck.transform());
+    GameObject& wheel = scene.CreateGameObject("wheel", &body.transform());
+};
+} // namespace
+
+TEST_F(ComponentLookupTest, NoneIsRememberedUntilTheOwnersBindingIsCleared) {
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(body), nullptr);
+    EXPECT_EQ(ComponentLookup::GetChildRef<Part>(body), nullptr);
+    auto& part = body.AddComponent<Part>();
+    auto& childPart = wheel.AddComponent<Part>();
+    (void)childPart;
+
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(body), nullptr);
+    EXPECT_EQ(ComponentLookup::GetChildRef<Part>(body), nullptr);
+    // Other kinds of owner, other searches and other types keep caches of their own.
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(body.transform()), &part);
+    EXPECT_EQ(ComponentLookup::GetParentRef<Part>(wheel), &childPart);
+
+    ComponentLookup::ClearComponentBinding(body);
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(body), &part);
+    EXPECT_EQ(ComponentLookup::GetChildRef<Part>(body), &part);
+}
+
+TEST_F(ComponentLookupTest, AFoundComponentIsRememberedAndReadsNoneOnceDestroyed) {
+    auto& part = truck.AddComponent<Part>();
+    EXPECT_EQ(ComponentLookup::GetParentRef<Part>(wheel), &part);
+    auto& closer = body.AddComponent<Part>();
+    (void)closer;
+    EXPECT_EQ(ComponentLookup::GetParentRef<Part>(wheel), &part);
+
+    scene.DestroyImmediate(part);
+    EXPECT_EQ(ComponentLookup::GetParentRef<Part>(wheel), nullptr);
+    ComponentLookup::ClearComponentBinding(wheel);
+    EXPECT_EQ(ComponentLookup::GetParentRef<Part>(wheel), &closer);
+}
+
+TEST_F(ComponentLookupTest, InterfacesAreLookedUpAndTrackedLikeComponents) {
+    auto& crop = body.AddComponent<Crop>();
+    EXPECT_EQ(ComponentLookup::GetRef<IGatherable>(body.transform()), static_cast<IGatherable*>(&crop));
+    scene.DestroyImmediate(crop);
+    EXPECT_EQ(ComponentLookup::GetRef<IGatherable>(body.transform()), nullptr);
+}
+
+TEST_F(ComponentLookupTest, TheFirstChildSearchDecidesForBothInactiveFlags) {
+    wheel.AddComponent<Marker>();
+    wheel.SetActive(false);
+    auto& other = scene.CreateGameObject("other");
+    auto& otherChild = scene.CreateGameObject("otherChild", &other.transform());
+    auto& hidden = otherChild.AddComponent<Marker>();
+    otherChild.SetActive(false);
+
+    EXPECT_EQ(ComponentLookup::GetChildRef<Marker>(truck, false), nullptr);
+    EXPECT_EQ(ComponentLookup::GetChildRef<Marker>(truck, true), nullptr);
+    EXPECT_EQ(ComponentLookup::GetChildRef<Marker>(other.transform(), true), &hidden);
+    EXPECT_EQ(ComponentLookup::GetChildRef<Marker>(other.transform(), false), &hidden);
+}
+
+TEST_F(ComponentLookupTest, PhysRefFallsBackFromTheCollidersObjectToItsParents) {
+    auto& part = truck.AddComponent<Part>();
+    auto& collider = body.AddComponent<FakeCollider>();
+    auto& collider2D = body.AddComponent<FakeCollider2D>();
+    auto& marker = body.AddComponent<Marker>();
+    truck.AddComponent<Marker>();
+
+    EXPECT_EQ(ComponentLookup::GetPhysRef<Part>(collider), &part);
+    EXPECT_EQ(ComponentLookup::GetPhysRef<Part>(collider2D), &part);
+    EXPECT_EQ(ComponentLookup::GetPhysRef<Part>(FakeHit{&collider}), &part);
+    EXPECT_EQ(ComponentLookup::GetPhysRef<Part>(FakeHit{}), nullptr);
+    EXPECT_EQ(ComponentLookup::GetPhysRef<Marker>(collider), &marker); // own object first
+    EXPECT_EQ(ComponentLookup::GetRootParentRef<Part>(body), &part);
+    EXPECT_EQ(ComponentLookup::GetChildRef<Marker>(collider), &marker);
+}
+
+TEST_F(ComponentLookupTest, ClearingAColliderLeavesOtherOwnerKindsAlone) {
+    auto& collider = body.AddComponent<FakeCollider>();
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(collider), nullptr);
+    EXPECT_EQ(ComponentLookup::GetParentRef<Part>(collider), nullptr);
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(body), nullptr);
+    auto& part = body.AddComponent<Part>();
+
+    ComponentLookup::ClearComponentBinding(collider);
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(collider), &part);
+    EXPECT_EQ(ComponentLookup::GetParentRef<Part>(collider), &part);
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(body), nullptr);
+
+    ComponentLookup::ClearCache();
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(body), &part);
+}
