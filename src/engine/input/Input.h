@@ -1,0 +1,142 @@
+#pragma once
+// Input: the primary pointer (mouse or first finger), touches, a few keys and the screen size.
+//
+// [SECTION] index: Types, Screen, Input, PointerScript
+//
+// - Positions are screen pixels with the origin at the bottom-left, y up (FeedSdlEvent flips SDL's
+//   top-left coordinates).
+// - Feeders (the platform's event pump, a PointerScript, a test between frames) report changes whenever
+//   they happen; Input::BeginFrame, which runs last in the frame loop's pump stage, turns everything
+//   reported since the previous frame into this frame's state. A press and release inside one frame show
+//   as both down and up in that frame, so no tap is lost.
+// - The primary pointer is button 0 of the mouse or the first finger down. With
+//   Application::multiTouchEnabled off only that finger counts: fingers that land while it is down are
+//   ignored for as long as they stay down. With it on every finger is a touch, and when the first finger
+//   lifts while others are down the oldest of them carries the pointer on.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+union SDL_Event;
+
+namespace engine {
+
+// [SECTION] Types
+
+enum class KeyCode {
+    None,
+    Escape,
+    F11,
+    Space,
+    Return,
+    Backspace,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Count
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    std::int64_t fingerId = 0;
+    Vector2 position{0};
+    Vector2 deltaPosition{0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// [SECTION] Screen
+
+struct Screen {
+    static inline int width = 540;
+    static inline int height = 960;
+};
+
+// [SECTION] Input
+
+class Input {
+public:
+    static constexpr int MaxTouches = 10;
+
+    // Buttons 0 (left, or the primary finger), 1 (right), 2 (middle).
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector2 mousePosition();
+
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+
+    // This frame's touches, in the order the fingers landed; a finger that lifted this frame is still
+    // listed, with phase Ended.
+    static int touchCount();
+    static Touch GetTouch(int index);
+
+    // Feeding. FeedPointer is the primary mouse button with the pointer's position.
+    static void FeedPointer(bool down, Vector2 position);
+    static void FeedMouseButton(int button, bool down);
+    static void FeedMouseMove(Vector2 position);
+    // down = false lifts the finger; a finger reported down again moves.
+    static void FeedTouch(std::int64_t fingerId, bool down, Vector2 position);
+    static void FeedKey(KeyCode key, bool down);
+    static void FeedScreenSize(int width, int height);
+    // Mouse, finger, key and window-size events of SDL; returns whether the event was input.
+    static bool FeedSdlEvent(const SDL_Event& event);
+
+    // Rolls what was fed since the previous call into this frame's state. Every program that links this
+    // module runs it in the frame loop's pump stage at BeginFrameOrder, after the feeders there.
+    static void BeginFrame();
+    static constexpr int BeginFrameOrder = 1000000;
+    // Clears every state, for tests.
+    static void Reset();
+};
+
+// [SECTION] PointerScript
+
+// Timed pointer steps for tests and headless runs: press, glide, release. Steps run in the order added;
+// times are seconds since Play and must not go backwards.
+class PointerScript {
+public:
+    PointerScript() = default;
+    PointerScript(const PointerScript&) = delete;
+    PointerScript& operator=(const PointerScript&) = delete;
+    ~PointerScript();
+
+    PointerScript& Press(double time, Vector2 position);
+    // Moves in a straight line from the previous step's position, arriving at `time`.
+    PointerScript& MoveTo(double time, Vector2 position);
+    PointerScript& Release(double time);
+
+    // Feeds Input from the frame loop's pump stage, one frame at a time, from now on. Play and Stop (and
+    // the destructor) change the frame loop's systems, so call them outside a system.
+    void Play();
+    void Stop();
+    // One frame by hand: feeds what is due at the script's clock, then moves the clock on by `dt`.
+    void Advance(float dt);
+
+    bool finished() const { return _next >= _steps.size(); }
+    double time() const { return _clock; }
+
+private:
+    enum class Kind { Press, Move, Release };
+    struct Step {
+        Kind kind;
+        double time;
+        Vector2 position;
+    };
+    PointerScript& Add(Kind kind, double time, Vector2 position);
+
+    std::vector<Step> _steps;
+    std::size_t _next = 0;
+    double _clock = 0;
+    double _lastTime = 0;
+    Vector2 _position{0};
+    bool _down = false;
+    int _system = 0;
+};
+
+} // namespace engine

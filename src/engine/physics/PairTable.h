@@ -1,0 +1,107 @@
+#pragma once
+// The overlapping pairs, keyed by the two colliders' world slots. Dense for walking, with an
+// open-addressing index; it only allocates when it grows past its largest size so far.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class PairTable {
+public:
+    struct Pair {
+        std::uint64_t key;
+        std::uint32_t a, b; // slots, a < b
+        std::uint32_t seen; // last step the pair overlapped
+        bool entered;       // OnTriggerEnter delivered
+    };
+
+    static std::uint64_t Key(std::uint32_t a, std::uint32_t b) {
+        if (a > b) std::swap(a, b);
+        return (static_cast<std::uint64_t>(a) << 32) | b;
+    }
+
+    // Marks the pair as overlapping in `step`; true when it is new.
+    bool Touch(std::uint32_t a, std::uint32_t b, std::uint32_t step) {
+        std::uint64_t key = Key(a, b);
+        if (Pair* p = Find(key)) {
+            p->seen = step;
+            return false;
+        }
+        if ((_pairs.size() + 1) * 2 > _slots.size()) Rehash(_slots.empty() ? 64 : _slots.size() * 2);
+        if (a > b) std::swap(a, b);
+        _pairs.push_back({key, a, b, step, false});
+        Place(key, static_cast<std::uint32_t>(_pairs.size() - 1));
+        return true;
+    }
+
+    Pair* Find(std::uint64_t key) {
+        std::size_t s = Slot(key);
+        return s == npos ? nullptr : &_pairs[_slots[s].index];
+    }
+
+    // Swaps the last pair into `i`.
+    void RemoveAt(std::size_t i) {
+        RemoveSlot(Slot(_pairs[i].key));
+        if (i + 1 != _pairs.size()) {
+            _pairs[i] = _pairs.back();
+            _slots[Slot(_pairs[i].key)].index = static_cast<std::uint32_t>(i);
+        }
+        _pairs.pop_back();
+    }
+
+    std::vector<Pair>& pairs() { return _pairs; }
+    std::size_t Size() const { return _pairs.size(); }
+    void Clear() {
+        _pairs.clear();
+        for (auto& s : _slots) s.key = 0;
+    }
+
+private:
+    struct IndexSlot {
+        std::uint64_t key = 0; // 0: empty (a real key has b > a >= 0, so b > 0)
+        std::uint32_t index = 0;
+    };
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    std::size_t Hash(std::uint64_t k) const {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdull;
+        k ^= k >> 33;
+        return static_cast<std::size_t>(k) & (_slots.size() - 1);
+    }
+    std::size_t Slot(std::uint64_t key) const {
+        if (_slots.empty()) return npos;
+        for (std::size_t s = Hash(key);; s = (s + 1) & (_slots.size() - 1)) {
+            if (_slots[s].key == key) return s;
+            if (_slots[s].key == 0) return npos;
+        }
+    }
+    void Place(std::uint64_t key, std::uint32_t index) {
+        std::size_t s = Hash(key);
+        while (_slots[s].key) s = (s + 1) & (_slots.size() - 1);
+        _slots[s] = {key, index};
+    }
+    void RemoveSlot(std::size_t hole) {
+        std::size_t mask = _slots.size() - 1;
+        _slots[hole].key = 0;
+        for (std::size_t s = (hole + 1) & mask; _slots[s].key; s = (s + 1) & mask) {
+            std::size_t home = Hash(_slots[s].key);
+            bool movable = hole <= s ? (home <= hole || home > s) : (home <= hole && home > s);
+            if (movable) {
+                _slots[hole] = _slots[s];
+                _slots[s].key = 0;
+                hole = s;
+            }
+        }
+    }
+    void Rehash(std::size_t n) {
+        _slots.assign(n, IndexSlot{});
+        for (std::uint32_t i = 0; i < _pairs.size(); ++i) Place(_pairs[i].key, i);
+    }
+
+    std::vector<Pair> _pairs;
+    std::vector<IndexSlot> _slots;
+};
+
+} // namespace engine

@@ -1,0 +1,817 @@
+// [SECTION] index: Helpers, World, Backends, Placement, Contacts, Events, Queries
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/loop/FrameLoop.h"
+
+namespace engine {
+
+// [SECTION] Helpers
+namespace {
+
+bool g_created = false;
+bool g_gone = false;
+
+// Registered when the program starts, so the world is never made (nor a system added) mid-frame.
+[[maybe_unused]] const int g_fixedSystem = FrameLoop::AddSystem(Stage::Fixed, [](float dt) {
+    if (Physics::autoSimulation && PhysicsWorld::Alive()) PhysicsWorld::Get().Simulate(dt);
+});
+
+// Statics pair only with things that move; a body with no solid collider pairs with nothing.
+constexpr int kMovingGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kMovingMask = btBroadphaseProxy::AllFilter;
+constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+btTransform ToBt(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(ColliderShape type, const ShapePose& p) {
+    switch (type) {
+    case ColliderShape::Box: {
+        auto box = std::make_unique<btBoxShape>(ToBt(p.halfExtents));
+        // Bullet keeps the margin inside the box but rounds the edges by it against round shapes, so a
+        // thin one keeps triggers true to the box (the grid's test is exact).
+        float thinnest = std::min({p.halfExtents.x, p.halfExtents.y, p.halfExtents.z});
+        box->setMargin(std::min(0.002f, std::max(thinnest * 0.5f, 1e-5f)));
+        return box;
+    }
+    case ColliderShape::Sphere:
+        return std::make_unique<btSphereShape>(std::max(p.radius, 1e-4f));
+    case ColliderShape::Capsule: {
+        float r = std::max(p.radius, 1e-4f), h = 2.0f * p.halfSegment;
+        if (p.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+        if (p.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+        return std::make_unique<btCapsuleShape>(r, h);
+    }
+    }
+    return nullptr;
+}
+
+Collider* ColliderOf(const btCollisionObject* obj, int part) {
+    auto* tag = static_cast<const ProxyTag*>(obj->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->kind == ProxyTag::kCollider) return static_cast<const ColliderProxy*>(tag)->collider;
+    auto* body = static_cast<const BodyProxy*>(tag);
+    if (part < 0 || part >= static_cast<int>(body->parts.size())) return nullptr;
+    return body->parts[static_cast<std::size_t>(part)]->collider;
+}
+
+// A part's placement in its body's frame (the body's object origin, unscaled).
+btTransform PartPose(const BodyProxy& b, const ShapePose& pose) {
+    const Transform& t = b.rigidbody->transform();
+    Quaternion inv = glm::inverse(t.rotation());
+    return ToBt(inv * (pose.position - t.position()), inv * pose.rotation);
+}
+
+bool Near(const btTransform& a, const btTransform& b) {
+    constexpr btScalar tol = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > tol * tol) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < tol;
+}
+
+bool SamePlace(const ShapePose& a, const ShapePose& b) {
+    return a.position == b.position && a.rotation == b.rotation;
+}
+
+} // namespace
+
+ColliderProxy::ColliderProxy() : ProxyTag{kCollider} {}
+ColliderProxy::~ColliderProxy() = default;
+BodyProxy::BodyProxy() : ProxyTag{kBody} {}
+BodyProxy::~BodyProxy() = default;
+
+// [SECTION] World
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld world;
+    return world;
+}
+
+bool PhysicsWorld::Alive() {
+    return g_created && !g_gone;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _config.get());
+    // Only moving objects need their boxes refreshed every step; the rest are refreshed when moved.
+    _world->setForceUpdateAllAabbs(false);
+    _gravity = Physics::gravity;
+    _world->setGravity(ToBt(_gravity));
+    _placeholder = std::make_unique<btSphereShape>(0.01f);
+    _events.reserve(256);
+    _ending.reserve(64);
+    _selfExits.reserve(64);
+    _selfExitsNow.reserve(64);
+    _scratch.reserve(64);
+    g_created = true;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    g_gone = true;
+    // Anything still here belongs to objects that outlive the program's statics; let the OS have it.
+    for (ColliderProxy* p : _proxies) {
+        if (p->object) _world->removeCollisionObject(p->object.get());
+        p->collider->_proxy = nullptr;
+        delete p;
+    }
+    for (BodyProxy* b : _bodies) {
+        _world->removeRigidBody(b->body.get());
+        b->rigidbody->_proxy = nullptr;
+        delete b;
+    }
+}
+
+Physics::Stats PhysicsWorld::Stats() const {
+    Physics::Stats s;
+    s.bulletObjects = _world->getNumCollisionObjects();
+    s.gridColliders = static_cast<int>(_grid.LiveCount());
+    s.bodies = static_cast<int>(_bodies.Size());
+    s.pairs = static_cast<int>(_pairs.Size());
+    return s;
+}
+
+void PhysicsWorld::Reset() {
+    if (_liveSlots > 0 || !_bodies.Empty())
+        Log::Errorf("Physics:: Reset with {} colliders and {} bodies still live; destroy their scenes first",
+                    _liveSlots, _bodies.Size());
+    _pairs.Clear();
+    for (Slot& s : _slots) s.pairs = 0;
+    _events.clear();
+    _ending.clear();
+    _selfExits.clear();
+    _selfExitsNow.clear();
+    for (auto& row : _ignore) row = 0;
+    _ignoreAny = false;
+    Physics::gravity = {0.0f, -9.81f, 0.0f};
+    Physics::queriesHitTriggers = true;
+    Physics::autoSyncTransforms = false;
+    Physics::autoSimulation = true;
+    if (_liveSlots == 0) _grid.Clear();
+}
+
+void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+        Log::Errorf("Physics:: IgnoreLayerCollision({}, {}): layers run from 0 to 31", a, b);
+        return;
+    }
+    auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+    if (ignore) {
+        _ignore[ua] |= 1u << b;
+        _ignore[ub] |= 1u << a;
+    } else {
+        _ignore[ua] &= ~(1u << b);
+        _ignore[ub] &= ~(1u << a);
+    }
+    _ignoreAny = false;
+    for (auto row : _ignore) _ignoreAny |= row != 0;
+}
+
+bool PhysicsWorld::LayersIgnored(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return (_ignore[static_cast<std::size_t>(a)] >> b) & 1u;
+}
+
+// [SECTION] Backends
+
+void PhysicsWorld::ColliderEnabled(Collider& c) {
+    if (c._slot != Collider::kNoSlot) return;
+    std::uint32_t s;
+    if (!_freeSlots.empty()) {
+        s = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        s = static_cast<std::uint32_t>(_slots.size());
+        _slots.emplace_back();
+    }
+    _slots[s] = {&c, 0};
+    c._slot = s;
+    ++_liveSlots;
+    Place(c);
+}
+
+void PhysicsWorld::ColliderDisabled(Collider& c) {
+    if (c._slot == Collider::kNoSlot) return;
+    EndPairs(c);
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    if (c._gridEntry >= 0 && !c._staticGrid) {
+        _grid.Kill(c._gridEntry);
+        c._gridEntry = -1;
+    }
+    if (c._slot == Collider::kNoSlot) return;
+    Unplace(c);
+    Place(c);
+}
+
+void PhysicsWorld::ColliderDestroyed(Collider& c) {
+    if (c._slot != Collider::kNoSlot) {
+        // Not disabled first (the object was never torn down): drop its pairs without callbacks.
+        for (std::size_t i = 0; i < _pairs.Size();) {
+            auto& p = _pairs.pairs()[i];
+            if (p.a == c._slot || p.b == c._slot)
+                DropPair(i);
+            else
+                ++i;
+        }
+        Unplace(c);
+        _slots[c._slot] = {};
+        _freeSlots.push_back(c._slot);
+        --_liveSlots;
+        c._slot = Collider::kNoSlot;
+    }
+    if (c._gridEntry >= 0) {
+        _grid.Kill(c._gridEntry);
+        c._gridEntry = -1;
+    }
+}
+
+void PhysicsWorld::Place(Collider& c) {
+    if (c._staticGrid) {
+        if (Rigidbody* rb = c.GetComponentInParent<Rigidbody>()) {
+            Log::Errorf("Physics:: '{}' is on the static grid but has the Rigidbody of '{}'; grid colliders "
+                        "never move, so call SetStaticGrid(false) or remove the body",
+                        c.gameObject().name(), rb->gameObject().name());
+        } else {
+            WorldShape s = MakeWorldShape(c, ComputeShapePose(c));
+            if (c._gridEntry >= 0 && !_grid.Update(c._gridEntry, s, c._isTrigger)) {
+                _grid.Kill(c._gridEntry);
+                c._gridEntry = -1;
+            }
+            if (c._gridEntry < 0) c._gridEntry = _grid.Add(c, s, c._isTrigger);
+            return;
+        }
+    }
+    // Homed at the next step or query, once every body enabled alongside it exists.
+    _pendingHome.Insert(&c);
+}
+
+void PhysicsWorld::Unplace(Collider& c) {
+    if (c._gridEntry >= 0) _grid.Deactivate(c._gridEntry);
+    if (c._proxy) DestroyProxy(c._proxy);
+    _pendingHome.Erase(&c);
+}
+
+BodyProxy* PhysicsWorld::ResolveBody(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->_proxy) return rb->_proxy;
+    return nullptr;
+}
+
+Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) const {
+    if (c._proxy) return c._proxy->body ? c._proxy->body->rigidbody : nullptr;
+    if (c._slot != Collider::kNoSlot && c._gridEntry >= 0) return nullptr; // the grid admits no bodies
+    return c.GetComponentInParent<Rigidbody>();
+}
+
+void PhysicsWorld::Home(Collider& c) {
+    auto* p = new ColliderProxy;
+    p->collider = &c;
+    p->body = ResolveBody(c);
+    p->pose = ComputeShapePose(c);
+    p->scale = c.transform().lossyScale();
+    p->world = MakeWorldShape(c, p->pose);
+    p->shape = MakeShape(c._shape, p->pose);
+    c._proxy = p;
+    _proxies.Insert(p);
+    if (p->body) p->body->attached.push_back(p);
+    if (p->body && !c._isTrigger) {
+        p->body->parts.push_back(p);
+        RebuildBodyShape(*p->body);
+        return;
+    }
+    p->object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *p->object;
+    o.setCollisionShape(p->shape.get());
+    o.setUserPointer(static_cast<ProxyTag*>(p));
+    o.setWorldTransform(ToBt(p->pose.position, p->pose.rotation));
+    int flags = p->body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c._isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    // Triggers keep reporting while everything around them sleeps.
+    if (p->body || c._isTrigger) o.setActivationState(DISABLE_DEACTIVATION);
+    _world->addCollisionObject(&o, p->body ? kMovingGroup : kStaticGroup,
+                               p->body ? kMovingMask : kStaticMask);
+}
+
+void PhysicsWorld::DestroyProxy(ColliderProxy* p) {
+    if (p->object) _world->removeCollisionObject(p->object.get());
+    if (BodyProxy* b = p->body) {
+        b->attached.erase(std::find(b->attached.begin(), b->attached.end(), p));
+        if (!p->object) {
+            b->parts.erase(std::find(b->parts.begin(), b->parts.end(), p));
+            if (!b->dying) RebuildBodyShape(*b);
+        }
+    }
+    _proxies.Erase(p);
+    p->collider->_proxy = nullptr;
+    delete p;
+}
+
+void PhysicsWorld::BodyEnabled(Rigidbody& rb) {
+    if (rb._proxy) return;
+    auto* b = new BodyProxy;
+    b->rigidbody = &rb;
+    b->compound = std::make_unique<btCompoundShape>(true);
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, _placeholder.get());
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserPointer(static_cast<ProxyTag*>(b));
+    const Transform& t = rb.transform();
+    b->writtenPosition = t.position();
+    b->writtenRotation = t.rotation();
+    b->body->setWorldTransform(ToBt(b->writtenPosition, b->writtenRotation));
+    b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+    rb._proxy = b;
+    ApplyBodyState(*b);
+    if (!rb._kinematic) {
+        b->body->setLinearVelocity(ToBt(rb._velocity));
+        b->body->setAngularVelocity(ToBt(rb._angularVelocity));
+    }
+    AddBody(*b);
+    _bodies.Insert(b);
+    _attachDirty = true;
+}
+
+void PhysicsWorld::BodyDisabled(Rigidbody& rb) {
+    BodyProxy* b = rb._proxy;
+    if (!b) return;
+    rb._velocity = FromBt(b->body->getLinearVelocity());
+    rb._angularVelocity = FromBt(b->body->getAngularVelocity());
+    b->dying = true;
+    // Its colliders go static (or to a body further up) at the next step.
+    while (!b->attached.empty()) {
+        Collider* c = b->attached.back()->collider;
+        DestroyProxy(b->attached.back());
+        _pendingHome.Insert(c);
+    }
+    _world->removeRigidBody(b->body.get());
+    _bodies.Erase(b);
+    rb._proxy = nullptr;
+    delete b;
+    _attachDirty = true;
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+    if (!rb._proxy) return;
+    _world->removeRigidBody(rb._proxy->body.get());
+    ApplyBodyState(*rb._proxy);
+    AddBody(*rb._proxy);
+}
+
+void PhysicsWorld::AddBody(BodyProxy& b) {
+    bool solid = !b.parts.empty();
+    _world->addRigidBody(b.body.get(), solid ? kMovingGroup : 0, solid ? kMovingMask : 0);
+}
+
+void PhysicsWorld::RebuildBodyShape(BodyProxy& b) {
+    _world->removeRigidBody(b.body.get());
+    btCompoundShape& compound = *b.compound;
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    for (std::size_t i = 0; i < b.parts.size(); ++i) {
+        ColliderProxy* part = b.parts[i];
+        part->part = static_cast<int>(i);
+        compound.addChildShape(PartPose(b, part->pose), part->shape.get());
+    }
+    b.body->setCollisionShape(b.parts.empty() ? static_cast<btCollisionShape*>(_placeholder.get())
+                                              : &compound);
+    ApplyBodyState(b);
+    AddBody(b);
+}
+
+// Mass, inertia, kinematic flag and gravity from the component (the body is out of the world).
+void PhysicsWorld::ApplyBodyState(BodyProxy& b) {
+    Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    if (rb._kinematic) {
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setActivationState(DISABLE_DEACTIVATION);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        float mass = std::max(rb._mass, 1e-4f);
+        btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass); // a half-metre ball when shapeless
+        if (!b.parts.empty()) b.compound->calculateLocalInertia(mass, inertia);
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(mass, inertia);
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        body.activate(true);
+    }
+    body.updateInertiaTensor();
+    if (rb._useGravity) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBt(_gravity));
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::TeleportBody(Rigidbody& rb) {
+    BodyProxy* b = rb._proxy;
+    if (!b) return;
+    const Transform& t = rb.transform();
+    b->writtenPosition = t.position();
+    b->writtenRotation = t.rotation();
+    // A jump, not a sweep: no velocity comes of it, even for a kinematic body.
+    btTransform pose = ToBt(b->writtenPosition, b->writtenRotation);
+    b->body->setWorldTransform(pose);
+    b->body->setInterpolationWorldTransform(pose);
+    b->body->activate(true);
+    _world->updateSingleAabb(b->body.get());
+}
+
+// [SECTION] Placement
+
+void PhysicsWorld::Flush(bool reresolve) {
+    if (_attachDirty || reresolve) {
+        _attachDirty = false;
+        _scratch.clear();
+        for (ColliderProxy* p : _proxies)
+            if (ResolveBody(*p->collider) != p->body) _scratch.push_back(p->collider);
+        for (Collider* c : _scratch) {
+            DestroyProxy(c->_proxy);
+            _pendingHome.Insert(c);
+        }
+    }
+    if (!_pendingHome.Empty()) {
+        _scratch.assign(_pendingHome.begin(), _pendingHome.end());
+        _pendingHome.Clear();
+        for (Collider* c : _scratch) Home(*c);
+    }
+    _grid.RebuildIfNeeded();
+}
+
+void PhysicsWorld::Sync(bool applyMoves) {
+    for (BodyProxy* b : _bodies) {
+        Rigidbody& rb = *b->rigidbody;
+        Transform& t = rb.transform();
+        if (applyMoves && (rb._hasMovePosition || rb._hasMoveRotation)) {
+            t.SetPositionAndRotation(rb._hasMovePosition ? rb._movePosition : t.position(),
+                                     rb._hasMoveRotation ? rb._moveRotation : t.rotation());
+            rb._hasMovePosition = rb._hasMoveRotation = false;
+        }
+        Vector3 p = t.position();
+        Quaternion q = t.rotation();
+        if (p == b->writtenPosition && q == b->writtenRotation) continue;
+        // Moved by its Transform: kinematic bodies sweep there (Bullet derives their velocity), dynamic
+        // ones are teleported.
+        b->writtenPosition = p;
+        b->writtenRotation = q;
+        btTransform pose = ToBt(p, q);
+        b->body->setWorldTransform(pose);
+        if (!rb._kinematic) {
+            b->body->setInterpolationWorldTransform(pose);
+            b->body->activate(true);
+        }
+        _world->updateSingleAabb(b->body.get());
+    }
+    for (ColliderProxy* p : _proxies) {
+        Collider& c = *p->collider;
+        ShapePose pose = ComputeShapePose(c);
+        p->world = MakeWorldShape(c, pose);
+        Vector3 scale = c.transform().lossyScale();
+        if (scale != p->scale) {
+            // New dimensions: a new shape, and no cached contact state that knew the old one.
+            p->scale = scale;
+            p->pose = pose;
+            std::unique_ptr<btCollisionShape> old = std::exchange(p->shape, MakeShape(c._shape, pose));
+            if (p->object) {
+                p->object->setCollisionShape(p->shape.get());
+                p->object->setWorldTransform(ToBt(pose.position, pose.rotation));
+                _world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+                    p->object->getBroadphaseHandle(), _dispatcher.get());
+                _world->updateSingleAabb(p->object.get());
+            } else {
+                RebuildBodyShape(*p->body);
+            }
+            continue;
+        }
+        if (p->object) {
+            if (SamePlace(pose, p->pose)) continue;
+            p->pose = pose;
+            p->object->setWorldTransform(ToBt(pose.position, pose.rotation));
+            _world->updateSingleAabb(p->object.get());
+        } else {
+            p->pose = pose;
+            btTransform local = PartPose(*p->body, pose);
+            if (!Near(local, p->body->compound->getChildTransform(p->part)))
+                p->body->compound->updateChildTransform(p->part, local, true);
+        }
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (BodyProxy* b : _bodies) {
+        if (b->rigidbody->_kinematic || !b->body->isActive()) continue;
+        Transform& t = b->rigidbody->transform();
+        const btTransform& w = b->body->getWorldTransform();
+        t.SetPositionAndRotation(FromBt(w.getOrigin()), glm::normalize(FromBt(w.getRotation())));
+        b->writtenPosition = t.position();
+        b->writtenRotation = t.rotation();
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Flush(true);
+    Sync(false);
+}
+
+void PhysicsWorld::Simulate(float dt) {
+    if (!(dt > 0)) return;
+    Flush(false);
+    Sync(true);
+    if (Physics::gravity != _gravity) {
+        _gravity = Physics::gravity;
+        _world->setGravity(ToBt(_gravity));
+    }
+    _world->stepSimulation(dt, 0, dt);
+    WriteBack();
+    Detect();
+    BuildEvents();
+    DeliverEvents();
+}
+
+// [SECTION] Contacts
+
+void PhysicsWorld::Detect() {
+    if (++_step == 0) _step = 1;
+    const int manifolds = _dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() >= 0) continue;
+            Consider(ColliderOf(m->getBody0(), pt.m_index0), ColliderOf(m->getBody1(), pt.m_index1));
+        }
+    }
+    if (_grid.Empty()) return;
+    for (ColliderProxy* p : _proxies) {
+        if (!p->body) continue;
+        Collider& c = *p->collider;
+        const bool trigger = c._isTrigger;
+        const int layer = c.gameObject().layer();
+        const std::uint32_t ignored = _ignoreAny && layer >= 0 && layer < 32 ? _ignore[layer] : 0u;
+        _grid.Query(ShapeAabb(p->world), [&](std::int32_t, StaticGrid::Entry& e) {
+            if (!trigger && !e.trigger) return;
+            if (ignored && ((ignored >> (e.collider->gameObject().layer() & 31)) & 1u)) return;
+            if (ShapesOverlap(p->world, e.shape)) TouchPair(c._slot, e.collider->_slot);
+        });
+    }
+}
+
+void PhysicsWorld::Consider(Collider* a, Collider* b) {
+    if (!a || !b || a == b || (!a->_isTrigger && !b->_isTrigger)) return;
+    if (a->_slot == Collider::kNoSlot || b->_slot == Collider::kNoSlot) return;
+    BodyProxy* ba = a->_proxy ? a->_proxy->body : nullptr;
+    BodyProxy* bb = b->_proxy ? b->_proxy->body : nullptr;
+    if ((!ba && !bb) || ba == bb) return;
+    if (_ignoreAny && LayersIgnored(a->gameObject().layer(), b->gameObject().layer())) return;
+    TouchPair(a->_slot, b->_slot);
+}
+
+void PhysicsWorld::TouchPair(std::uint32_t a, std::uint32_t b) {
+    if (_pairs.Touch(a, b, _step)) {
+        ++_slots[a].pairs;
+        ++_slots[b].pairs;
+    }
+}
+
+void PhysicsWorld::DropPair(std::size_t index) {
+    auto& p = _pairs.pairs()[index];
+    --_slots[p.a].pairs;
+    --_slots[p.b].pairs;
+    _pairs.RemoveAt(index);
+}
+
+// The leaving collider is still whole here, so the other side can be told at once; its own side waits
+// for the next step, and hears nothing if it is destroyed by then.
+void PhysicsWorld::EndPairs(Collider& c) {
+    const std::uint32_t slot = c._slot;
+    const std::size_t start = _ending.size();
+    if (_slots[slot].pairs > 0) {
+        for (std::size_t i = 0; i < _pairs.Size();) {
+            auto& p = _pairs.pairs()[i];
+            if (p.a != slot && p.b != slot) {
+                ++i;
+                continue;
+            }
+            if (p.entered) _ending.emplace_back(_slots[p.a == slot ? p.b : p.a].collider);
+            DropPair(i);
+        }
+    }
+    Unplace(c);
+    _slots[slot] = {};
+    _freeSlots.push_back(slot);
+    --_liveSlots;
+    c._slot = Collider::kNoSlot;
+    const std::size_t end = _ending.size();
+    const Ref<Collider> leaving(c);
+    for (std::size_t k = start; k < end && leaving; ++k) {
+        Ref<Collider> other = _ending[k];
+        if (!other) continue;
+        _selfExits.push_back({leaving, other});
+        Deliver(other, leaving, EventType::Exit);
+    }
+    _ending.resize(start);
+}
+
+// [SECTION] Events
+
+void PhysicsWorld::BuildEvents() {
+    _events.clear();
+    auto& pairs = _pairs.pairs();
+    for (std::size_t i = 0; i < pairs.size();) {
+        auto& p = pairs[i];
+        if (p.seen != _step) {
+            if (p.entered)
+                _events.push_back({EventType::Exit, p.a, p.b, _slots[p.a].collider, _slots[p.b].collider});
+            DropPair(i);
+            continue;
+        }
+        _events.push_back({p.entered ? EventType::Stay : EventType::Enter, p.a, p.b, _slots[p.a].collider,
+                           _slots[p.b].collider});
+        ++i;
+    }
+}
+
+void PhysicsWorld::DeliverEvents() {
+    _selfExitsNow.swap(_selfExits);
+    for (auto& e : _selfExitsNow)
+        if (e.self && e.other) Deliver(e.self, e.other, EventType::Exit);
+    _selfExitsNow.clear();
+
+    for (std::size_t k = 0; k < _events.size(); ++k) {
+        Event& ev = _events[k];
+        Collider* a = ev.ca.Get();
+        Collider* b = ev.cb.Get();
+        if (!a || !b) continue;
+        if (ev.type != EventType::Exit) {
+            // An earlier callback may have ended the pair.
+            if (a->_slot != ev.a || b->_slot != ev.b) continue;
+            auto* pair = _pairs.Find(PairTable::Key(ev.a, ev.b));
+            if (!pair) continue;
+            if (ev.type == EventType::Enter) pair->entered = true;
+        }
+        Deliver(ev.ca, ev.cb, ev.type);
+        if (ev.ca && ev.cb) Deliver(ev.cb, ev.ca, ev.type);
+    }
+    _events.clear();
+}
+
+// Callbacks may destroy things at once (DestroyImmediate); a destroyed object takes its colliders with
+// it, so watching the two colliders is enough.
+void PhysicsWorld::Deliver(const Ref<Collider>& self, const Ref<Collider>& other, EventType type) {
+    GameObject& go = self->gameObject();
+    DeliverTo(go, self, other, type);
+    if (!self || !other) return;
+    Rigidbody* rb = AttachedBody(*self);
+    if (rb && &rb->gameObject() != &go) DeliverTo(rb->gameObject(), self, other, type);
+}
+
+void PhysicsWorld::DeliverTo(GameObject& target, const Ref<Collider>& self, const Ref<Collider>& other,
+                             EventType type) {
+    for (std::size_t i = 0; self && other && i < target.components().size(); ++i) {
+        Component* c = target.components()[i].get();
+        if (c->IsDestroying()) continue;
+        try {
+            switch (type) {
+            case EventType::Enter:
+                c->OnTriggerEnter(*other);
+                break;
+            case EventType::Stay:
+                c->OnTriggerStay(*other);
+                break;
+            case EventType::Exit:
+                c->OnTriggerExit(*other);
+                break;
+            }
+        } catch (const std::exception& e) {
+            Log::Errorf("Physics:: Unhandled exception in a trigger callback of {}: {}", target.name(),
+                        e.what());
+        }
+    }
+}
+
+// [SECTION] Queries
+
+namespace {
+// Where Bullet holds a collider now: its own object, or its place in its body's compound.
+WorldShape PlacedShape(const ColliderProxy& p) {
+    btTransform t = p.object
+                        ? p.object->getWorldTransform()
+                        : p.body->body->getWorldTransform() * p.body->compound->getChildTransform(p.part);
+    ShapePose pose = p.pose;
+    pose.position = FromBt(t.getOrigin());
+    pose.rotation = FromBt(t.getRotation());
+    return MakeWorldShape(*p.collider, pose);
+}
+
+// Bullet's broadphase picks the candidates; each is then met exactly. (Bullet's convex ray cast stops
+// within its convergence tolerance, centimetres off at grazing angles, and would disagree with the grid.)
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    Vector3 origin, dir;
+    float maxT;
+    std::uint32_t mask;
+    bool triggers;
+    mutable Collider* collider = nullptr;
+    mutable float best;
+    mutable Vector3 normal{0};
+
+    RayCallback(const Vector3& o, const Vector3& d, float m, std::uint32_t layers, bool t)
+        : origin(o), dir(d), maxT(m), mask(layers), triggers(t), best(m) {}
+    bool Accept(const Collider* c) const {
+        return c && (mask & Layers::Mask(c->layer())) && (triggers || !c->isTrigger());
+    }
+    void Test(const ColliderProxy& p) const {
+        if (!Accept(p.collider)) return;
+        float t;
+        Vector3 n;
+        if (RayShape(PlacedShape(p), origin, dir, best, t, n) && t < best) {
+            best = t;
+            normal = n;
+            collider = p.collider;
+        }
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!RayResultCallback::needsCollision(proxy)) return false;
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* tag = static_cast<const ProxyTag*>(obj->getUserPointer());
+        if (!tag) return false;
+        if (tag->kind == ProxyTag::kCollider)
+            Test(*static_cast<const ColliderProxy*>(tag));
+        else
+            for (const ColliderProxy* part : static_cast<const BodyProxy*>(tag)->parts) Test(*part);
+        return false; // already met
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override {
+        return m_closestHitFraction;
+    }
+};
+} // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           std::uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
+    float length = math::Magnitude(direction);
+    if (length < 1e-8f || !(maxDistance > 0)) return false;
+    Vector3 dir = direction / length;
+    bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
+                           ? Physics::queriesHitTriggers
+                           : triggers == QueryTriggerInteraction::Collide;
+    Flush(false);
+    if (Physics::autoSyncTransforms) Sync(false);
+    const float maxT = std::min(maxDistance, 1e6f);
+
+    RayCallback cb(origin, dir, maxT, layerMask, hitTriggers);
+    _world->rayTest(ToBt(origin), ToBt(origin + dir * maxT), cb);
+    float best = cb.best;
+    Collider* found = cb.collider;
+    Vector3 normal = cb.normal;
+    float t = 0;
+    Vector3 n{0};
+    auto accept = [&](const StaticGrid::Entry& e) {
+        return (layerMask & Layers::Mask(e.collider->layer())) && (hitTriggers || !e.trigger);
+    };
+    std::int32_t index = _grid.Raycast(origin, dir, best, accept, t, n);
+    if (index >= 0 && (!found || t < best)) {
+        best = t;
+        found = _grid.entry(index).collider;
+        normal = n;
+    }
+    if (!found) return false;
+    hit.collider = found;
+    hit.distance = best;
+    hit.point = origin + dir * best;
+    hit.normal = normal;
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,151 @@
+#pragma once
+// The process-wide physics world behind Physics.h: the Bullet world, the static grid, the pair table
+// and the trigger events. Bullet types stay out of this header.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/FlatSet.h"
+#include "engine/physics/PairTable.h"
+#include "engine/physics/StaticGrid.h"
+
+class btCollisionShape;
+class btCollisionObject;
+class btRigidBody;
+class btCompoundShape;
+class btSphereShape;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+// What a Bullet object's user pointer names.
+struct ProxyTag {
+    enum Kind : std::uint8_t { kCollider, kBody } kind;
+};
+
+// A collider on the Bullet side: its own collision object, or a part of its body's compound shape.
+struct ColliderProxy : ProxyTag {
+    ColliderProxy();
+    ~ColliderProxy();
+    Collider* collider = nullptr;
+    BodyProxy* body = nullptr; // attached body, or null
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object; // null for a solid part of a body
+    int part = -1;                             // index in the body's compound
+    ShapePose pose;                            // last placement pushed to Bullet
+    Vector3 scale{1};
+    WorldShape world; // placement this step, for the grid
+};
+
+struct BodyProxy : ProxyTag {
+    BodyProxy();
+    ~BodyProxy();
+    Rigidbody* rigidbody = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderProxy*> parts;    // solid colliders, in compound order
+    std::vector<ColliderProxy*> attached; // every collider attached to it
+    Vector3 writtenPosition{0};           // the pose the body and its Transform agreed on last
+    Quaternion writtenRotation{1, 0, 0, 0};
+    bool dying = false;
+};
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+    // False before first use and during static destruction.
+    static bool Alive();
+    ~PhysicsWorld();
+
+    void ColliderEnabled(Collider& c);
+    void ColliderDisabled(Collider& c);
+    void ColliderChanged(Collider& c);
+    void ColliderDestroyed(Collider& c);
+    void BodyEnabled(Rigidbody& rb);
+    void BodyDisabled(Rigidbody& rb);
+    void BodyChanged(Rigidbody& rb);
+    void TeleportBody(Rigidbody& rb);
+    Rigidbody* AttachedBody(const Collider& c) const;
+
+    void Simulate(float dt);
+    void SyncTransforms();
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
+                 RaycastHit& hit, QueryTriggerInteraction triggers);
+    void IgnoreLayers(int a, int b, bool ignore);
+    bool LayersIgnored(int a, int b) const;
+    Physics::Stats Stats() const;
+    void Reset();
+
+private:
+    PhysicsWorld();
+    enum class EventType : std::uint8_t { Enter, Stay, Exit };
+    struct Slot {
+        Collider* collider = nullptr;
+        std::uint32_t pairs = 0;
+    };
+    struct Event {
+        EventType type;
+        std::uint32_t a, b;
+        Ref<Collider> ca, cb;
+    };
+    struct SelfExit {
+        Ref<Collider> self, other;
+    };
+
+    // Backends.
+    void Place(Collider& c);
+    void Unplace(Collider& c);
+    void Home(Collider& c);
+    void DestroyProxy(ColliderProxy* p);
+    BodyProxy* ResolveBody(const Collider& c) const;
+    void RebuildBodyShape(BodyProxy& b);
+    void ApplyBodyState(BodyProxy& b);
+    void AddBody(BodyProxy& b);
+    void Flush(bool reresolve);
+    void Sync(bool applyMoves);
+    void WriteBack();
+
+    // Contacts.
+    void Detect();
+    void Consider(Collider* a, Collider* b);
+    void TouchPair(std::uint32_t a, std::uint32_t b);
+    void DropPair(std::size_t index);
+    void EndPairs(Collider& c);
+    void BuildEvents();
+    void DeliverEvents();
+    void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, EventType type);
+    void DeliverTo(GameObject& target, const Ref<Collider>& self, const Ref<Collider>& other, EventType type);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<btSphereShape> _placeholder; // the shape of a body with no solid collider
+    Vector3 _gravity{0};
+
+    StaticGrid _grid;
+    std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _freeSlots;
+    std::size_t _liveSlots = 0;
+    FlatSet<ColliderProxy> _proxies;
+    FlatSet<BodyProxy> _bodies;
+    FlatSet<Collider> _pendingHome;
+    bool _attachDirty = false;
+    std::vector<Collider*> _scratch;
+
+    PairTable _pairs;
+    std::uint32_t _step = 0;
+    std::vector<Event> _events;
+    std::vector<Ref<Collider>> _ending;
+    std::vector<SelfExit> _selfExits;
+    std::vector<SelfExit> _selfExitsNow;
+    std::uint32_t _ignore[32] = {};
+    bool _ignoreAny = false;
+};
+
+} // namespace engine

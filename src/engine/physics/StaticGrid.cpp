@@ -1,0 +1,162 @@
+#include "engine/physics/StaticGrid.h"
+
+namespace engine {
+
+std::int32_t StaticGrid::Add(Collider& c, const WorldShape& s, bool trigger) {
+    Entry e;
+    e.collider = &c;
+    e.shape = s;
+    e.box = ShapeAabb(s);
+    e.active = true;
+    e.trigger = trigger;
+    _entries.push_back(e);
+    ++_live;
+    ++_pending;
+    return static_cast<std::int32_t>(_entries.size() - 1);
+}
+
+bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
+    Entry& e = _entries[static_cast<std::size_t>(index)];
+    Aabb box = ShapeAabb(s);
+    if (e.placed) {
+        const float maxX = _originX + _cellSize * static_cast<float>(_nx);
+        const float maxZ = _originZ + _cellSize * static_cast<float>(_nz);
+        if (box.min.x < _originX || box.min.z < _originZ || box.max.x > maxX || box.max.z > maxZ)
+            return false;
+        int x0, z0, x1, z1;
+        CellRange(box, x0, z0, x1, z1);
+        if (x0 != e.cell[0] || z0 != e.cell[1] || x1 != e.cell[2] || z1 != e.cell[3]) return false;
+    }
+    e.shape = s;
+    e.box = box;
+    e.trigger = trigger;
+    e.active = true;
+    if (e.placed) ItemsOf(index, e);
+    return true;
+}
+
+void StaticGrid::Kill(std::int32_t index) {
+    Entry& e = _entries[static_cast<std::size_t>(index)];
+    if (!e.collider) return;
+    e.collider = nullptr;
+    e.active = false;
+    --_live;
+    if (e.placed)
+        ++_dead;
+    else
+        --_pending;
+}
+
+void StaticGrid::Clear() {
+    for (Entry& e : _entries)
+        if (e.collider) e.collider->_gridEntry = -1;
+    _entries.clear();
+    _cellStart.clear();
+    _items.clear();
+    _nx = _nz = 0;
+    _live = _dead = _pending = 0;
+}
+
+void StaticGrid::RebuildIfNeeded() {
+    if (_pending > 0 || _dead > std::max<std::size_t>(1024, _live / 2)) Rebuild();
+}
+
+bool StaticGrid::CellRange(const Aabb& box, int& x0, int& z0, int& x1, int& z1) const {
+    const float maxX = _originX + _cellSize * static_cast<float>(_nx);
+    const float maxZ = _originZ + _cellSize * static_cast<float>(_nz);
+    if (box.max.x < _originX || box.max.z < _originZ || box.min.x > maxX || box.min.z > maxZ) return false;
+    auto cell = [this](float v, float origin, int n) {
+        int c = static_cast<int>(std::floor((v - origin) / _cellSize));
+        return std::clamp(c, 0, n - 1);
+    };
+    x0 = cell(box.min.x, _originX, _nx);
+    x1 = cell(box.max.x, _originX, _nx);
+    z0 = cell(box.min.z, _originZ, _nz);
+    z1 = cell(box.max.z, _originZ, _nz);
+    return true;
+}
+
+std::uint32_t StaticGrid::NextStamp() {
+    if (++_stamp == 0) {
+        for (Entry& e : _entries) e.stamp = 0;
+        _stamp = 1;
+    }
+    return _stamp;
+}
+
+void StaticGrid::ItemsOf(std::int32_t index, const Entry& e) {
+    for (int z = e.cell[1]; z <= e.cell[3]; ++z)
+        for (int x = e.cell[0]; x <= e.cell[2]; ++x) {
+            std::uint32_t c = static_cast<std::uint32_t>(z * _nx + x);
+            for (std::uint32_t i = _cellStart[c]; i < _cellStart[c + 1]; ++i)
+                if ((_items[i].entry & kIndexMask) == static_cast<std::uint32_t>(index))
+                    _items[i] = {_items[i].entry, e.box.min.x, e.box.max.x, e.box.min.z, e.box.max.z};
+        }
+}
+
+void StaticGrid::Rebuild() {
+    // Drop dead entries; the survivors' colliders learn their new index.
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (!_entries[i].collider) continue;
+        if (i != n) _entries[n] = _entries[i];
+        _entries[n].collider->_gridEntry = static_cast<std::int32_t>(n);
+        _entries[n].placed = true;
+        _entries[n].stamp = 0;
+        ++n;
+    }
+    _entries.resize(n);
+    _live = n;
+    _dead = _pending = 0;
+    _stamp = 0;
+    if (n == 0) {
+        _nx = _nz = 0;
+        _cellStart.clear();
+        _items.clear();
+        return;
+    }
+
+    Vector3 lo = _entries[0].box.min, hi = _entries[0].box.max;
+    double diameters = 0;
+    for (const Entry& e : _entries) {
+        lo = glm::min(lo, e.box.min);
+        hi = glm::max(hi, e.box.max);
+        diameters += std::max(e.box.max.x - e.box.min.x, e.box.max.z - e.box.min.z);
+    }
+    const double width = std::max(1e-3, static_cast<double>(hi.x - lo.x));
+    const double depth = std::max(1e-3, static_cast<double>(hi.z - lo.z));
+    // About four colliders per cell at the field's own density, and no cell smaller than a collider.
+    double cell = std::max(
+        {2.0 * std::sqrt(width * depth / static_cast<double>(n)), diameters / static_cast<double>(n), 1e-3});
+    auto cellsAlong = [](double extent, double size) { return static_cast<long long>(extent / size) + 1; };
+    while (cellsAlong(width, cell) * cellsAlong(depth, cell) > static_cast<long long>(4 * n + 64))
+        cell *= 1.25;
+    _cellSize = static_cast<float>(cell);
+    _nx = static_cast<int>(cellsAlong(width, cell));
+    _nz = static_cast<int>(cellsAlong(depth, cell));
+    _originX = lo.x;
+    _originZ = lo.z;
+
+    const std::size_t cells = static_cast<std::size_t>(_nx) * static_cast<std::size_t>(_nz);
+    _cellStart.assign(cells + 1, 0);
+    for (Entry& e : _entries) {
+        CellRange(e.box, e.cell[0], e.cell[1], e.cell[2], e.cell[3]);
+        for (int z = e.cell[1]; z <= e.cell[3]; ++z)
+            for (int x = e.cell[0]; x <= e.cell[2]; ++x)
+                ++_cellStart[static_cast<std::size_t>(z * _nx + x) + 1];
+    }
+    for (std::size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
+    _items.resize(_cellStart[cells]);
+    _fill.assign(_cellStart.begin(), _cellStart.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Entry& e = _entries[i];
+        bool spans = e.cell[0] != e.cell[2] || e.cell[1] != e.cell[3];
+        Item item{static_cast<std::uint32_t>(i) | (spans ? kSpansCells : 0u), e.box.min.x, e.box.max.x,
+                  e.box.min.z, e.box.max.z};
+        for (int z = e.cell[1]; z <= e.cell[3]; ++z)
+            for (int x = e.cell[0]; x <= e.cell[2]; ++x)
+                _items[_fill[static_cast<std::size_t>(z * _nx + x)]++] = item;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,173 @@
+#pragma once
+// The static grid: colliders that never move, bucketed in a uniform grid over X and Z. Cells are sized
+// from the colliders themselves (a few per cell), so a query costs the same in a small field as in a
+// large one. Cells are packed in one array (rebuilt in one pass after colliders are added); disabling
+// an entry only flags it, so colliders that come and go in place cost no rebuild.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+
+class StaticGrid {
+public:
+    struct Entry {
+        Collider* collider = nullptr; // null: dead, dropped at the next rebuild
+        WorldShape shape;
+        Aabb box;
+        std::uint32_t stamp = 0;
+        bool active = false;
+        bool trigger = false;
+        bool placed = false;          // in the cell arrays (else waiting for the rebuild)
+        int cell[4] = {0, 0, -1, -1}; // x0, z0, x1, z1 of the cells it was placed in
+    };
+
+    std::int32_t Add(Collider& c, const WorldShape& s, bool trigger);
+    // Puts an entry back in play with a new shape; false when it left its cells and must be re-added.
+    bool Update(std::int32_t index, const WorldShape& s, bool trigger);
+    void Deactivate(std::int32_t index) { _entries[static_cast<std::size_t>(index)].active = false; }
+    void Kill(std::int32_t index);
+    void RebuildIfNeeded();
+    void Clear();
+
+    std::size_t LiveCount() const { return _live; }
+    bool Empty() const { return _live == 0; }
+    Entry& entry(std::int32_t i) { return _entries[static_cast<std::size_t>(i)]; }
+    float cellSize() const { return _cellSize; }
+
+    // Calls visit(index, entry) once for each active entry whose box meets `box`.
+    template <class F> void Query(const Aabb& box, F&& visit) {
+        if (_nx == 0) return;
+        int x0, z0, x1, z1;
+        if (!CellRange(box, x0, z0, x1, z1)) return;
+        std::uint32_t stamp = NextStamp();
+        for (int z = z0; z <= z1; ++z) {
+            const std::uint32_t row = static_cast<std::uint32_t>(z) * static_cast<std::uint32_t>(_nx);
+            const Item* it = _items.data() + _cellStart[row + static_cast<std::uint32_t>(x0)];
+            const Item* end = _items.data() + _cellStart[row + static_cast<std::uint32_t>(x1) + 1];
+            for (; it != end; ++it) {
+                if (it->maxX < box.min.x || it->minX > box.max.x || it->maxZ < box.min.z ||
+                    it->minZ > box.max.z)
+                    continue;
+                std::uint32_t index = it->entry & kIndexMask;
+                Entry& e = _entries[index];
+                if (it->entry & kSpansCells) {
+                    if (e.stamp == stamp) continue;
+                    e.stamp = stamp;
+                }
+                if (!e.active || e.box.max.y < box.min.y || e.box.min.y > box.max.y) continue;
+                visit(static_cast<std::int32_t>(index), e);
+            }
+        }
+    }
+
+    // Nearest active entry along the ray that `accept` lets through, within maxT.
+    template <class F>
+    std::int32_t Raycast(const Vector3& origin, const Vector3& dir, float maxT, F&& accept, float& t,
+                         Vector3& normal);
+
+private:
+    struct Item {
+        std::uint32_t entry; // index, plus kSpansCells
+        float minX, maxX, minZ, maxZ;
+    };
+    static constexpr std::uint32_t kSpansCells = 0x80000000u;
+    static constexpr std::uint32_t kIndexMask = 0x7FFFFFFFu;
+
+    void Rebuild();
+    bool CellRange(const Aabb& box, int& x0, int& z0, int& x1, int& z1) const;
+    std::uint32_t NextStamp();
+    void ItemsOf(std::int32_t index, const Entry& e);
+
+    std::vector<Entry> _entries;
+    std::vector<std::uint32_t> _cellStart; // _nx * _nz + 1 offsets into _items
+    std::vector<Item> _items;
+    std::vector<std::uint32_t> _fill; // rebuild scratch
+    float _originX = 0, _originZ = 0, _cellSize = 1;
+    int _nx = 0, _nz = 0;
+    std::size_t _live = 0;
+    std::size_t _dead = 0;
+    std::size_t _pending = 0;
+    std::uint32_t _stamp = 0;
+};
+
+template <class F>
+std::int32_t StaticGrid::Raycast(const Vector3& origin, const Vector3& dir, float maxT, F&& accept, float& t,
+                                 Vector3& normal) {
+    if (_nx == 0) return -1;
+    // Walk the cells under the ray's shadow on the ground, nearest first; stop once a hit is nearer
+    // than the next cell.
+    const float maxX = _originX + _cellSize * static_cast<float>(_nx);
+    const float maxZ = _originZ + _cellSize * static_cast<float>(_nz);
+    float t0 = 0, t1 = maxT;
+    const float o[2] = {origin.x, origin.z}, d[2] = {dir.x, dir.z};
+    const float lo[2] = {_originX, _originZ}, hi[2] = {maxX, maxZ};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0.0f) {
+            if (o[k] < lo[k] || o[k] > hi[k]) return -1;
+            continue;
+        }
+        float a = (lo[k] - o[k]) / d[k], b = (hi[k] - o[k]) / d[k];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 > t1) return -1;
+    auto cellOf = [&](float v, float origin0, int n) {
+        int c = static_cast<int>(std::floor((v - origin0) / _cellSize));
+        return c < 0 ? 0 : (c >= n ? n - 1 : c);
+    };
+    int cx = cellOf(o[0] + d[0] * t0, _originX, _nx), cz = cellOf(o[1] + d[1] * t0, _originZ, _nz);
+    int stepX = d[0] > 0 ? 1 : -1, stepZ = d[1] > 0 ? 1 : -1;
+    auto boundary = [&](int c, int step, float origin0, float oo, float dd) {
+        if (dd == 0.0f) return std::numeric_limits<float>::infinity();
+        float edge = origin0 + _cellSize * static_cast<float>(step > 0 ? c + 1 : c);
+        return (edge - oo) / dd;
+    };
+    float nextX = boundary(cx, stepX, _originX, o[0], d[0]);
+    float nextZ = boundary(cz, stepZ, _originZ, o[1], d[1]);
+    const float dtX = d[0] != 0.0f ? _cellSize / std::fabs(d[0]) : std::numeric_limits<float>::infinity();
+    const float dtZ = d[1] != 0.0f ? _cellSize / std::fabs(d[1]) : std::numeric_limits<float>::infinity();
+
+    std::uint32_t stamp = NextStamp();
+    std::int32_t best = -1;
+    float bestT = maxT;
+    for (;;) {
+        const std::uint32_t cell =
+            static_cast<std::uint32_t>(cz) * static_cast<std::uint32_t>(_nx) + static_cast<std::uint32_t>(cx);
+        for (std::uint32_t i = _cellStart[cell]; i < _cellStart[cell + 1]; ++i) {
+            std::uint32_t index = _items[i].entry & kIndexMask;
+            Entry& e = _entries[index];
+            if (e.stamp == stamp) continue;
+            e.stamp = stamp;
+            if (!e.active || !accept(e)) continue;
+            float ht;
+            Vector3 hn;
+            if (RayShape(e.shape, origin, dir, bestT, ht, hn) && ht <= bestT) {
+                best = static_cast<std::int32_t>(index);
+                bestT = ht;
+                normal = hn;
+            }
+        }
+        float cellExit = std::min(nextX, nextZ);
+        if (best >= 0 && bestT <= cellExit) break;
+        if (cellExit > t1) break;
+        if (nextX < nextZ) {
+            cx += stepX;
+            nextX += dtX;
+            if (cx < 0 || cx >= _nx) break;
+        } else {
+            cz += stepZ;
+            nextZ += dtZ;
+            if (cz < 0 || cz >= _nz) break;
+        }
+    }
+    if (best >= 0) t = bestT;
+    return best;
+}
+
+} // namespace engine

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/physics/Physics.h"
+#include "engine/reactive/Dispatcher.h"
+
+using namespace engine;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Writes "object:Event:other" for every contact its object hears.
+struct ContactLog : Component {
+    ContactLog(GameObject& g, Events& log) : Component(g), log(&log) {}
+    Events* log;
+    void OnTriggerEnter(Collider& o) override { Add("Enter", o); }
+    void OnTriggerStay(Collider& o) override { Add("Stay", o); }
+    void OnTriggerExit(Collider& o) override { Add("Exit", o); }
+    void Add(const char* what, Collider& o) {
+        log->push_back(gameObject().name() + ":" + what + ":" + o.gameObject().name());
+    }
+};
+
+Events Sorted(Events e) {
+    std::sort(e.begin(), e.end());
+    return e;
+}
+
+// Everything heard since the last call, in a stable order.
+Events Take(Events& log) {
+    Events out = Sorted(log);
+    log.clear();
+    return out;
+}
+
+Events Step(Scene& scene, Events& log) {
+    FrameLoop::RunFrame(scene, Time::fixedDeltaTime);
+    return Take(log);
+}
+
+// A vehicle: a kinematic body on the root, its trigger on a child, both listening.
+struct Harvester {
+    GameObject* root;
+    Rigidbody* body;
+    BoxCollider* reel;
+};
+
+Harvester MakeHarvester(Scene& scene, Events& log, const Vector3& at) {
+    auto& root = scene.CreateGameObject("harv");
+    root.transform().SetPosition(at);
+    auto& body = root.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    root.AddComponent<ContactLog>(log);
+    auto& reelObject = scene.CreateGameObject("reel", &root.transform());
+    auto& reel = reelObject.AddComponent<BoxCollider>();
+    reel.SetSize({2, 1, 1});
+    reel.SetIsTrigger(true);
+    reelObject.AddComponent<ContactLog>(log);
+    return {&root, &body, &reel};
+}
+
+enum class Target { GridPlant, BulletPlant, Truck };
+
+GameObject& MakeTarget(Scene& scene, Events& log, Target kind, const Vector3& at) {
+    auto& go = scene.CreateGameObject("plant");
+    go.transform().SetPosition(at);
+    if (kind == Target::Truck) go.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& sphere = go.AddComponent<SphereCollider>();
+    sphere.SetRadius(0.5f);
+    sphere.SetIsTrigger(true);
+    sphere.SetStaticGrid(kind == Target::GridPlant);
+    go.AddComponent<ContactLog>(log);
+    return go;
+}
+
+class TriggerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FrameLoop::ResetClock();
+        Dispatcher::Reset();
+        Physics::Reset();
+    }
+    Events log;
+};
+
+} // namespace
+
+// The same pass of a vehicle over a grid plant, a Bullet plant and a truck: each side hears
+// Enter, Stay while overlapping and one Exit, and the body's object hears its child's contacts.
+TEST_F(TriggerTest, EnterStayExitAcrossFixedStepsOnEveryBackend) {
+    const Events enter = Sorted({"harv:Enter:plant", "reel:Enter:plant", "plant:Enter:reel"});
+    const Events stay = Sorted({"harv:Stay:plant", "reel:Stay:plant", "plant:Stay:reel"});
+    const Events exit = Sorted({"harv:Exit:plant", "reel:Exit:plant", "plant:Exit:reel"});
+    // The reel reaches 1 m either side of the body; the plant's radius is 0.5 m.
+    const std::vector<Events> expected = {{}, {}, enter, stay, stay, exit, {}};
+    struct Case {
+        const char* name;
+        Target target;
+        int bulletObjects; // the grid keeps plants out of Bullet
+    };
+    for (const Case& c : {Case{"grid plant", Target::GridPlant, 2},
+                          Case{"bullet plant", Target::BulletPlant, 3}, Case{"truck", Target::Truck, 4}}) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        Harvester h = MakeHarvester(scene, log, {-4, 0, 0});
+        MakeTarget(scene, log, c.target, {0, 0, 0});
+        for (std::size_t step = 0; step < expected.size(); ++step) {
+            h.body->MovePosition({-3.0f + static_cast<float>(step), 0, 0});
+            EXPECT_EQ(Step(scene, log), expected[step]) << "step " << step;
+        }
+        EXPECT_EQ(h.reel->attachedRigidbody(), h.body);
+        EXPECT_EQ(Physics::GetStats().bulletObjects, c.bulletObjects);
+        EXPECT_EQ(Physics::GetStats().pairs, 0);
+    }
+}
+
+TEST_F(TriggerTest, IgnoredLayersAndSolidPairsMakeNoContacts) {
+    Scene scene;
+    Harvester h = MakeHarvester(scene, log, {0, 0, 0});
+    auto& plant = MakeTarget(scene, log, Target::GridPlant, {0, 0, 0});
+    auto& truck = MakeTarget(scene, log, Target::Truck, {1.2f, 0, 0}); // touches the reel, not the plant
+    truck.SetName("truck");
+    plant.SetLayer(9);
+    h.reel->gameObject().SetLayer(8);
+    truck.GetComponent<SphereCollider>()->SetIsTrigger(false);
+    h.reel->SetIsTrigger(false); // solid against solid: no trigger in the pair
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_EQ(Step(scene, log), Events{});
+    Physics::IgnoreLayerCollision(8, 9, false);
+    EXPECT_EQ(Step(scene, log), Sorted({"harv:Enter:plant", "reel:Enter:plant", "plant:Enter:reel"}));
+}
+
+// Ending a pair from outside the step: the other side hears Exit at once, the leaving side at the next
+// step (not at all once destroyed), and a collider that comes back enters again.
+TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingEndsPairs) {
+    struct Parts {
+        Scene& scene;
+        Harvester& h;
+        GameObject& plant;
+    };
+    using Action = std::function<void(Parts&)>;
+    struct Case {
+        const char* name;
+        Action act;
+        Events atOnce, nextStep;
+        Action restore; // then the pair enters again
+    };
+    const Events plantHeard = {"plant:Exit:reel"};
+    const Events harvesterHeard = Sorted({"harv:Exit:plant", "reel:Exit:plant"});
+    const std::vector<Case> cases = {
+        {"plant collider disabled",
+         [](Parts& p) { p.plant.GetComponent<SphereCollider>()->SetEnabled(false); }, harvesterHeard,
+         plantHeard, [](Parts& p) { p.plant.GetComponent<SphereCollider>()->SetEnabled(true); }},
+        {"plant deactivated", [](Parts& p) { p.plant.SetActive(false); }, harvesterHeard, plantHeard,
+         [](Parts& p) { p.plant.SetActive(true); }},
+        {"plant destroyed", [](Parts& p) { p.scene.DestroyImmediate(p.plant); }, harvesterHeard, {}, nullptr},
+        {"reel disabled", [](Parts& p) { p.h.reel->SetEnabled(false); }, plantHeard, harvesterHeard,
+         [](Parts& p) { p.h.reel->SetEnabled(true); }},
+        {"harvester deactivated", [](Parts& p) { p.h.root->SetActive(false); }, plantHeard, harvesterHeard,
+         [](Parts& p) { p.h.root->SetActive(true); }},
+        {"harvester destroyed",
+         [](Parts& p) { p.scene.DestroyImmediate(*p.h.root); },
+         plantHeard,
+         {},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        Harvester h = MakeHarvester(scene, log, {0, 0, 0});
+        auto& plant = MakeTarget(scene, log, Target::GridPlant, {0, 0, 0});
+        Step(scene, log);
+        ASSERT_EQ(Step(scene, log).size(), 3u); // staying
+        Parts parts{scene, h, plant};
+        c.act(parts);
+        EXPECT_EQ(Take(log), c.atOnce);
+        EXPECT_EQ(Step(scene, log), c.nextStep);
+        EXPECT_EQ(Step(scene, log), Events{});
+        if (c.restore) {
+            c.restore(parts);
+            EXPECT_EQ(Step(scene, log), Sorted({"harv:Enter:plant", "reel:Enter:plant", "plant:Enter:reel"}));
+        }
+    }
+}
+
+// Plants harvested inside a contact callback, by deactivation or at once by destruction: the harvester
+// hears Enter and Exit for each; a deactivated plant hears both too, a destroyed one nothing after.
+TEST_F(TriggerTest, CallbacksMayEndPairsMidDispatch) {
+    struct Harvest : Component {
+        Harvest(GameObject& g, bool destroy) : Component(g), destroy(destroy) {}
+        bool destroy;
+        void OnTriggerEnter(Collider& other) override {
+            if (destroy)
+                gameObject().scene().DestroyImmediate(other.gameObject());
+            else
+                other.gameObject().SetActive(false);
+        }
+    };
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+        Scene scene;
+        Harvester h = MakeHarvester(scene, log, {0, 0, 0});
+        h.root->AddComponent<Harvest>(destroy);
+        for (int i = 0; i < 3; ++i)
+            MakeTarget(scene, log, Target::GridPlant, {-0.5f + 0.5f * static_cast<float>(i), 0, 0});
+        Events heard = Step(scene, log);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "harv:Enter:plant"), 3);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "harv:Exit:plant"), 3);
+        // Which side of a pair hears first is not promised, so a destroyed plant may have heard its Enter.
+        if (!destroy) {
+            EXPECT_EQ(std::count(heard.begin(), heard.end(), "plant:Enter:reel"), 3);
+        }
+        EXPECT_EQ(Physics::GetStats().pairs, 0);
+        EXPECT_EQ(Step(scene, log), destroy ? Events{} : Events(3, "plant:Exit:reel"));
+    }
+}
+
+// A body added above colliders that already exist takes them on; without it they are static and meet
+// no other static collider.
+TEST_F(TriggerTest, BodiesAddedOrRemovedLaterReattachTheirColliders) {
+    Scene scene;
+    Harvester h = MakeHarvester(scene, log, {0, 0, 0});
+    MakeTarget(scene, log, Target::GridPlant, {0, 0, 0});
+    scene.DestroyImmediate(*h.body);
+    EXPECT_EQ(Step(scene, log), Events{});
+    EXPECT_EQ(h.reel->attachedRigidbody(), nullptr);
+
+    auto& body = h.root->AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    EXPECT_EQ(Step(scene, log), Sorted({"harv:Enter:plant", "reel:Enter:plant", "plant:Enter:reel"}));
+    EXPECT_EQ(h.reel->attachedRigidbody(), &body);
+
+    body.SetIsKinematic(false); // still a body: the pair stays
+    body.SetUseGravity(false);
+    EXPECT_EQ(Step(scene, log), Sorted({"harv:Stay:plant", "reel:Stay:plant", "plant:Stay:reel"}));
+
+    scene.DestroyImmediate(body); // the pair no longer qualifies; with the body gone its object hears nothing
+    EXPECT_EQ(Step(scene, log), Sorted({"reel:Exit:plant", "plant:Exit:reel"}));
+}
