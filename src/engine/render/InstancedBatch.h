@@ -1,0 +1,103 @@
+#pragma once
+// Many copies of one mesh with one material, drawn instanced (vegetation, rocks, fence posts).
+//
+// Instances live in the batch object's local space and are grouped into square chunks of the XZ
+// plane; each frame only the chunks inside the camera's frustum are drawn, one draw call each, so
+// the cost of a frame follows what the camera sees, not how many instances exist. Removing an
+// instance (an object picked up) takes it out of its chunk at once: it is not drawn from the next
+// frame on. Editing touches only that chunk's upload.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Names one instance; stays invalid (Contains is false) once that instance is removed, even when
+// its storage is reused.
+struct InstanceHandle {
+    std::uint32_t slot = 0; // 1-based; 0 is no instance
+    std::uint32_t generation = 0;
+    explicit operator bool() const { return slot != 0; }
+    bool operator==(const InstanceHandle&) const = default;
+};
+
+class InstancedBatch : public Component {
+public:
+    InstancedBatch(GameObject& owner, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                   float chunkSize = 16);
+    ~InstancedBatch() override;
+
+    InstanceHandle Add(const Matrix4& localMatrix, Color color = {});
+    InstanceHandle Add(const Vector3& position, const Quaternion& rotation = math::Identity,
+                       const Vector3& scale = Vector3(1), Color color = {});
+    // False when the handle names no live instance (removed twice, or never added).
+    bool Remove(InstanceHandle h);
+    bool Contains(InstanceHandle h) const;
+    void SetColor(InstanceHandle h, Color color);
+    void SetMatrix(InstanceHandle h, const Matrix4& localMatrix);
+    void Clear();
+    void Reserve(int instances);
+
+    int count() const { return _count; }
+    int chunkCount() const { return static_cast<int>(_chunks.size()); }
+    float chunkSize() const { return _chunkSize; }
+
+    const std::shared_ptr<Mesh>& mesh() const { return _mesh; }
+    void SetMesh(std::shared_ptr<Mesh> mesh);
+    const std::shared_ptr<Material>& material() const { return _material; }
+    void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+
+    bool castShadows = true;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    int registrySlot = -1; // internal
+
+    // Internal: the device's view of the chunks.
+    struct InstanceData {
+        float rows[3][4];
+        std::uint8_t color[4];
+    };
+    struct Chunk {
+        int x = 0, z = 0;
+        std::vector<InstanceData> data;
+        std::vector<std::uint32_t> owners; // slot of each instance
+        Bounds bounds;                     // local; grows on add, kept on remove (conservative)
+        bool hasBounds = false;
+        unsigned buffer = 0, vertexArray = 0, meshBuffer = 0;
+        std::uint32_t generation = 0;
+        std::size_t capacity = 0;
+        bool dirty = true;
+    };
+    std::vector<Chunk>& chunks() { return _chunks; }
+
+private:
+    struct Slot {
+        std::uint32_t chunk = 0;
+        std::uint32_t index = 0;
+        std::uint32_t generation = 1;
+        bool alive = false;
+    };
+    std::uint32_t ChunkFor(const Vector3& position);
+    void Place(std::uint32_t slot, std::uint32_t chunk, const Matrix4& m, Color c);
+    void Unplace(std::uint32_t slot);
+    void Grow(Chunk& chunk, const Matrix4& m);
+    const Slot* Live(InstanceHandle h) const;
+
+    std::shared_ptr<Mesh> _mesh;
+    std::shared_ptr<Material> _material;
+    float _chunkSize;
+    int _count = 0;
+    std::vector<Chunk> _chunks;
+    std::unordered_map<std::int64_t, std::uint32_t> _chunkIndex;
+    std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _freeSlots;
+};
+
+} // namespace engine

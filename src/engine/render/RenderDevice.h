@@ -1,0 +1,80 @@
+#pragma once
+// The render device: GL state, the built-in shader programs (compiled when it is made), the shadow
+// map, and the frame: every enabled Camera of a scene in ascending depth, each drawing its culling
+// mask's renderers, batches, particles and text: opaque queues first, then the transparent queues
+// back to front.
+//
+// One device at a time, on the thread that owns its context. Components register themselves while
+// enabled, so a frame costs what the cameras see, not the size of the hierarchy.
+//
+// Hooking into the frame: the platform's Window calls AddToFrameLoop, which renders the scene at
+// Stage::Render with order 0; overlays (debug console) add Stage::Render systems with a higher order.
+// The Window presents after FrameLoop::RunFrame returns.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+
+namespace engine {
+
+class Scene;
+class RenderTarget;
+
+// Counts of the last Render call, over every camera.
+struct FrameStats {
+    int cameras = 0;
+    int drawCalls = 0;       // every draw call, the shadow pass's included
+    int shadowDrawCalls = 0; // those of the shadow pass
+    long instances = 0;      // instanced copies drawn (batches and particles)
+    long triangles = 0;
+    int visibleChunks = 0; // instance chunks drawn by cameras
+    int culledChunks = 0;  // instance chunks skipped by cameras
+    bool shadowPass = false;
+};
+
+class RenderDevice {
+public:
+    // Needs a current GL 3.3 core context (Window or OffscreenContext). Nullptr with `error` set when a
+    // program fails to compile or the driver lacks what the device needs.
+    static std::unique_ptr<RenderDevice> Create(std::string& error);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    RenderSettings settings;
+
+    // Size of the window's framebuffer in pixels (the platform keeps it current).
+    void SetDrawableSize(int width, int height);
+    int drawableWidth() const;
+    int drawableHeight() const;
+
+    // Renders into the window's framebuffer.
+    void Render(Scene& scene);
+    // Renders into an offscreen target.
+    void Render(Scene& scene, RenderTarget& target);
+
+    const FrameStats& stats() const;
+
+    // The whole picture of the last Render call's target, read back (waits for the GPU).
+    bool ReadPixels(Image& out) const;
+    // ReadPixels, then a PNG at `path`.
+    bool Capture(const std::string& path, std::string& error) const;
+
+    // Waits until the GPU has finished every submitted command (benchmarks time the CPU side alone).
+    void Finish() const;
+
+    // Renders `scene` at Stage::Render each frame; returns the FrameLoop system id.
+    int AddToFrameLoop(Scene& scene, int order = 0);
+
+    // "GL version | renderer", for logs and bug reports.
+    const std::string& driverInfo() const;
+
+private:
+    RenderDevice();
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace engine

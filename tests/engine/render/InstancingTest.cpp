@@ -1,0 +1,119 @@
+// Instanced batches: removed instances stop drawing (handles stay honest after swap-removal), moved
+// instances follow, and draw calls follow what the camera sees rather than how many instances exist.
+#include "RenderFixture.h"
+
+namespace rendertest {
+namespace {
+
+class InstancingTest : public RenderTest {
+protected:
+    InstancedBatch& AddBatch(float chunkSize = 64) {
+        GameObject& go = scene->CreateGameObject("Batch");
+        return go.AddComponent<InstancedBatch>(Mesh::Cube(1),
+                                               Material::Create(ShaderKind::Unlit, {1, 1, 1, 1}), chunkSize);
+    }
+    // Whether the picture is red where the world point (x, 0, z) lands.
+    bool RedAt(const Image& image, Camera& cam, float x, float z) {
+        Vector3 s = cam.WorldToScreenPoint({x, 0.5f, z});
+        return Reddish(image.At(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)));
+    }
+};
+
+TEST_F(InstancingTest, RemovedInstancesStopDrawingAndStaleHandlesDoNothing) {
+    Camera& cam = AddCamera({0, 12, 0}, {0, 0, 0}, {0, 0, 1});
+    InstancedBatch& batch = AddBatch();
+    const Color red{1, 0, 0, 1};
+    InstanceHandle left = batch.Add(Vector3(-2, 0, 0), math::Identity, Vector3(1), red);
+    InstanceHandle centre = batch.Add(Vector3(0, 0, 0), math::Identity, Vector3(1), red);
+    InstanceHandle right = batch.Add(Vector3(2, 0, 0), math::Identity, Vector3(1), red);
+
+    Image all = Frame();
+    EXPECT_TRUE(RedAt(all, cam, -2, 0) && RedAt(all, cam, 0, 0) && RedAt(all, cam, 2, 0));
+    EXPECT_EQ(device().stats().instances, 3);
+
+    // Removing the first moves the last into its place; the last's handle must still find it.
+    EXPECT_TRUE(batch.Remove(left));
+    EXPECT_TRUE(batch.Remove(right));
+    Image one = Frame();
+    Keep(one, "instances_after_remove");
+    EXPECT_FALSE(RedAt(one, cam, -2, 0));
+    EXPECT_TRUE(RedAt(one, cam, 0, 0));
+    EXPECT_FALSE(RedAt(one, cam, 2, 0));
+    EXPECT_EQ(device().stats().instances, 1);
+    EXPECT_EQ(batch.count(), 1);
+
+    // A new instance reuses storage; the old handles name nothing.
+    InstanceHandle again = batch.Add(Vector3(2, 0, 0), math::Identity, Vector3(1), red);
+    EXPECT_FALSE(batch.Contains(left));
+    EXPECT_FALSE(batch.Contains(right));
+    EXPECT_FALSE(batch.Remove(left));
+    EXPECT_FALSE(batch.Remove(right));
+    EXPECT_TRUE(batch.Contains(again) && batch.Contains(centre));
+    batch.SetColor(left, {0, 1, 0, 1}); // stale: must not recolour the new instance
+    EXPECT_TRUE(RedAt(Frame(), cam, 2, 0));
+
+    batch.Clear();
+    Frame();
+    EXPECT_EQ(device().stats().instances, 0);
+    EXPECT_EQ(device().stats().drawCalls, 0);
+}
+
+TEST_F(InstancingTest, AnInstanceMovedToAnotherChunkDrawsWhereItWent) {
+    Camera& cam = AddCamera({0, 12, 0}, {0, 0, 0}, {0, 0, 1});
+    InstancedBatch& batch = AddBatch(2); // chunks of 2 m: -2 and +2 are in different chunks
+    InstanceHandle h = batch.Add(Vector3(-2, 0, 0), math::Identity, Vector3(1), {1, 0, 0, 1});
+    batch.Add(Vector3(0, 0, 3), math::Identity, Vector3(1), {0, 0, 1, 1});
+    Frame();
+    batch.SetMatrix(h, glm::translate(Matrix4(1), Vector3(2, 0, 0)));
+    Image image = Frame();
+    EXPECT_FALSE(RedAt(image, cam, -2, 0));
+    EXPECT_TRUE(RedAt(image, cam, 2, 0));
+    EXPECT_EQ(device().stats().instances, 2);
+}
+
+// The same view over fields of one density and growing size, and over one chunk of growing density.
+TEST_F(InstancingTest, DrawCallsDoNotGrowWithTheNumberOfInstances) {
+    struct Field {
+        int side;      // instances along each axis
+        float spacing; // metres between them
+    };
+    struct Pair {
+        const char* name;
+        Field small, large;
+    };
+    const Pair pairs[] = {
+        {"growing field", {60, 1.0f}, {200, 1.0f}},
+        {"denser chunk", {10, 0.4f}, {70, 0.057f}},
+    };
+    AddCamera({0, 14, -6}, {0, 0, 3}); // sees less than the smaller field
+    InstancedBatch& batch = AddBatch(16);
+    batch.SetMesh(Mesh::Cube(0.3f));
+    for (const Pair& p : pairs) {
+        int calls[2], chunks[2];
+        long drawn[2];
+        const Field* fields[2] = {&p.small, &p.large};
+        for (int f = 0; f < 2; ++f) {
+            batch.Clear();
+            const Field& field = *fields[f];
+            float half = static_cast<float>(field.side - 1) * field.spacing * 0.5f;
+            for (int x = 0; x < field.side; ++x)
+                for (int z = 0; z < field.side; ++z)
+                    batch.Add(Vector3(static_cast<float>(x) * field.spacing - half, 0,
+                                      static_cast<float>(z) * field.spacing - half));
+            Frame();
+            calls[f] = device().stats().drawCalls;
+            chunks[f] = device().stats().visibleChunks;
+            drawn[f] = device().stats().instances;
+        }
+        EXPECT_EQ(calls[1], calls[0]) << p.name;
+        EXPECT_EQ(chunks[1], chunks[0]) << p.name;
+        EXPECT_GT(calls[0], 0) << p.name;
+        if (p.large.spacing == p.small.spacing) {
+            // Culling: most of the large field is out of view.
+            EXPECT_LT(drawn[1], batch.count() / 4) << p.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace rendertest
