@@ -1,0 +1,58 @@
+#pragma once
+// Moves a UI element's anchored position between `_initialA` and `_destinationB`, after the delay
+// of that end. The element is reached through a property target, which the UI binds.
+#include "engine/tween/Tween.h"
+#include "game/framework/ABTweener.h"
+#include "game/framework/TweenType.h"
+#include "game/framework/UpdateSystem.h"
+
+namespace game {
+
+class ABAnchoredMover : public ABTweener, public IUpdatable {
+public:
+    using ABTweener::ABTweener;
+
+    engine::Vector2 _initialA{0};
+    engine::Vector2 _destinationB{0};
+    TweenType _tweenType = TweenType::MoveTowards;
+    engine::TweenTarget<engine::Vector2> _objToMove; // the anchored position
+    float _movementSpeed = 2;                        // a speed for MoveTowards, a leg duration otherwise
+    float _tolerance = 0;
+    float _sqrTolerance = 0;
+    float _delayBeforeA = 0;
+    float _delayBeforeB = 0;
+
+    engine::Vector2 PositionA() const { return _initialA; }
+    void SetPositionA(const engine::Vector2& position) { _initialA = position; }
+    engine::Vector2 PositionB() const { return _destinationB; }
+    void SetPositionB(const engine::Vector2& position) { _destinationB = position; }
+
+    void Stop() override;
+    ABState CurrentState() const override { return _currentState; }
+    void SetCurrentState(ABState state) override { _currentState = state; }
+    // Not kept by a mover: reading it logs an error and returns the last value set.
+    ABState NextState() const override;
+    void SetNextState(ABState state) override { _nextState = state; }
+    void DoA() override;
+    void DoB() override;
+    void ForceA() override;
+    void ForceB() override;
+
+    void OnSystemUpdate(float deltaTime) override;
+    void OnDisable() override;
+
+private:
+    void StartLeg(ABState end);
+    void Reached(ABState end, bool forced);
+
+    ABState _currentState = ABState::AState;
+    ABState _nextState = ABState::AState;
+    bool _aDest = false;
+    bool _bDest = false;
+    float _delay = 0;
+    engine::Vector2 _startPos{0};
+    engine::Vector2 _destination{0};
+    double _startTime = 0;
+};
+
+} // namespace game

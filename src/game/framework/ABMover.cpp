@@ -1,0 +1,89 @@
+#include "game/framework/ABMover.h"
+
+#include "engine/core/Log.h"
+#include "game/framework/TweenExt.h"
+
+namespace game {
+
+ABState ABMover::NextState() const {
+    engine::Log::Error("ABMover:: NextState is not implemented");
+    return _nextState;
+}
+
+void ABMover::DoA() {
+    _destination = _pointA;
+    _aDest = true;
+    _bDest = false;
+    _isRunning = true;
+    UpdateSystem::StartUpdate(this);
+    OnStarted.Fire();
+}
+
+void ABMover::DoB() {
+    _destination = _pointB;
+    _aDest = false;
+    _bDest = true;
+    _isRunning = true;
+    UpdateSystem::StartUpdate(this);
+    OnStarted.Fire();
+}
+
+void ABMover::ForceA() {
+    Reached(ABState::AState, true);
+    if (_objToMove && _pointA) _objToMove->SetPosition(_pointA->position());
+}
+
+void ABMover::ForceB() {
+    if (!_objToMove || !_pointB) return;
+    _objToMove->SetPosition(_pointB->position());
+    Reached(ABState::BState, true);
+}
+
+void ABMover::Stop() {
+    _aDest = false;
+    _bDest = false;
+    _isRunning = false;
+    UpdateSystem::StopUpdate(this);
+}
+
+void ABMover::OnDisable() {
+    UpdateSystem::StopUpdate(this);
+}
+
+void ABMover::OnSystemUpdate(float deltaTime) {
+    if (!_objToMove || !_destination) {
+        // Dropped as the update loop drops a failing element; the next DoA / DoB joins again.
+        engine::Log::Error("ABMover:: the object to move or its destination is missing");
+        UpdateSystem::StopUpdate(this);
+        return;
+    }
+    const engine::Vector3 target = _destination->position();
+    const auto next =
+        TweenExt::DoOperation(_tweenType, _objToMove->position(), target, _movementSpeed * deltaTime);
+    if (!next) {
+        UpdateSystem::StopUpdate(this);
+        return;
+    }
+    _objToMove->SetPosition(*next);
+    if (engine::math::SqrMagnitude(*next - target) > _sqrTolerance) {
+        OnTween.Fire();
+        return;
+    }
+    // Stopped before signalling, so a handler may start the next move at once.
+    _isRunning = false;
+    UpdateSystem::StopUpdate(this);
+    if (_aDest)
+        Reached(ABState::AState, false);
+    else if (_bDest)
+        Reached(ABState::BState, false);
+    else
+        OnTween.Fire();
+}
+
+void ABMover::Reached(ABState end, bool forced) {
+    _currentState = end;
+    (end == ABState::AState ? OnAReached : OnBReached).Fire(forced);
+    OnComplete.Fire();
+}
+
+} // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// Tweens a UI rectangle's two insets from its anchors, linearly over `_tweenDuration`. The ends
+// are authored as left-top and right-bottom margins; the right-bottom one is negated into the
+// upper-right offset. Only the reached signals fire, and CurrentState is left alone.
+#include "engine/tween/Tween.h"
+#include "game/framework/ABTweener.h"
+#include "game/framework/UpdateSystem.h"
+
+namespace game {
+
+class ABOffsetTweener : public ABTweener, public IUpdatable {
+public:
+    using ABTweener::ABTweener;
+
+    // x, y: the lower-left corner's offset; z, w: the upper-right corner's.
+    engine::TweenTarget<engine::Vector4> _objToTween;
+    float _tweenDuration = 1;
+    engine::Vector2 _ALeftTop{0};
+    engine::Vector2 _ARightBottom{0};
+    engine::Vector2 _BLeftTop{0};
+    engine::Vector2 _BRightBottom{0};
+
+    void Stop() override;
+    ABState CurrentState() const override { return _currentState; }
+    void SetCurrentState(ABState state) override { _currentState = state; }
+    ABState NextState() const override { return _nextState; }
+    void SetNextState(ABState state) override { _nextState = state; }
+    void DoA() override;
+    void DoB() override;
+    // Silent: no signal.
+    void ForceA() override;
+    void ForceB() override;
+
+    void OnSystemUpdate(float deltaTime) override;
+    void OnDisable() override;
+
+private:
+    void SetDestination(ABState end);
+    void Start(ABState end);
+    void Force(ABState end);
+
+    ABState _currentState = ABState::AState;
+    ABState _nextState = ABState::AState;
+    engine::Vector2 _startOffsetMin{0};
+    engine::Vector2 _startOffsetMax{0};
+    engine::Vector2 _offsetMinDest{0};
+    engine::Vector2 _offsetMaxDest{0};
+    double _startTime = 0;
+};
+
+} // namespace game

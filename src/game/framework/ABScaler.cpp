@@ -1,0 +1,136 @@
+#include "game/framework/ABScaler.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/framework/TweenExt.h"
+
+namespace game {
+
+void ABScaler::SetUpLeg(ABState end) {
+    const bool toA = end == ABState::AState;
+    _destScale = toA ? _scaleA : _scaleB;
+    _startScale = toA ? _scaleB : _scaleA;
+    _scaleDuration = toA ? _durationToA : _durationToB;
+    _aScale = toA;
+    _bScale = !toA;
+    _nextState = end;
+    _delay = toA ? _delayBeforeA : _delayBeforeB;
+    _startTime = engine::Time::time + _delay;
+}
+
+void ABScaler::DoA() {
+    _loopCountLeft = _loopCount;
+    SetUpLeg(ABState::AState);
+    _isRunning = true;
+    UpdateSystem::StartUpdate(this);
+}
+
+void ABScaler::DoB() {
+    _loopCountLeft = _loopCount;
+    SetUpLeg(ABState::BState);
+    _isRunning = true;
+    UpdateSystem::StartUpdate(this);
+}
+
+void ABScaler::ForceA() {
+    Stop();
+    if (!_objToScale) {
+        engine::Log::Error("ABScaler:: the object to scale is missing");
+        return;
+    }
+    _objToScale->SetLocalScale(_scaleA);
+    Reached(ABState::AState, true);
+}
+
+void ABScaler::ForceB() {
+    Stop();
+    if (!_objToScale) {
+        engine::Log::Error("ABScaler:: the object to scale is missing");
+        return;
+    }
+    _objToScale->SetLocalScale(_scaleB);
+    Reached(ABState::BState, true);
+}
+
+void ABScaler::Stop() {
+    _isRunning = false;
+    UpdateSystem::StopUpdate(this);
+}
+
+void ABScaler::OnDisable() {
+    Stop();
+}
+
+void ABScaler::SetScaleA(const engine::Vector3& scale) {
+    _scaleA = scale;
+    if (!_aScale) return;
+    _destScale = scale;
+    if (_objToScale) _startScale = _objToScale->localScale();
+}
+
+void ABScaler::SetScaleB(const engine::Vector3& scale) {
+    _scaleB = scale;
+    if (!_bScale) return;
+    _destScale = scale;
+    if (_objToScale) _startScale = _objToScale->localScale();
+}
+
+void ABScaler::OnSystemUpdate(float deltaTime) {
+    if (_ignoreUpdateTimeScale) deltaTime = engine::Time::frameDeltaTime;
+    _delay -= deltaTime;
+    if (_delay > 0) return;
+    if (!_objToScale) {
+        engine::Log::Error("ABScaler:: the object to scale is missing");
+        UpdateSystem::StopUpdate(this);
+        return;
+    }
+    const bool towards = TweenExt::IsTowardsType(_tweenType);
+    const float t = towards ? deltaTime * _scaleDuration
+                            : static_cast<float>(engine::Time::time - _startTime) / _scaleDuration;
+    const engine::Vector3 from = towards ? _objToScale->localScale() : _startScale;
+    const auto next = TweenExt::DoOperation(_tweenType, from, _destScale, t);
+    if (!next) {
+        UpdateSystem::StopUpdate(this);
+        return;
+    }
+    const engine::Vector3 result = TweenExt::ClampToPositive(*next);
+    _objToScale->SetLocalScale(result);
+
+    if (!_loop) {
+        if (engine::math::SqrMagnitude(result - _destScale) > _sqrTolerance) return;
+        if (_aScale)
+            Reached(ABState::AState, false);
+        else if (_bScale)
+            Reached(ABState::BState, false);
+        // After the signal: a move that its handler starts here is cancelled.
+        _isRunning = false;
+        UpdateSystem::StopUpdate(this);
+        return;
+    }
+    // Either end counts, whichever way the leg runs, including the end it has just left.
+    if (engine::math::SqrMagnitude(result - _scaleA) <= _sqrTolerance) {
+        OnAReached.Fire(false);
+        SetUpLeg(ABState::BState);
+        CountLoop();
+    } else if (engine::math::SqrMagnitude(result - _scaleB) <= _sqrTolerance) {
+        OnBReached.Fire(false);
+        SetUpLeg(ABState::AState);
+        CountLoop();
+    }
+}
+
+void ABScaler::CountLoop() {
+    if (_infiniteLoop) return;
+    if (_loopCountLeft < 1)
+        Stop();
+    else
+        --_loopCountLeft;
+}
+
+void ABScaler::Reached(ABState end, bool forced) {
+    if (_currentState == end) return;
+    _currentState = end;
+    (end == ABState::AState ? OnAReached : OnBReached).Fire(forced);
+}
+
+} // namespace game
