@@ -1,5 +1,6 @@
 #include "game/content/GameScene.h"
 
+#include "game/flow/CleanupSystem.h"
 #include "game/flow/Constants.h"
 #include "game/flow/GameConfigLoader.h"
 #include "game/flow/GameConfigManage.h"
@@ -8,6 +9,9 @@
 #include "game/flow/ResourcesSystem.h"
 #include "game/flow/SettingsLoader.h"
 #include "game/flow/SettingsManager.h"
+#include "game/framework/AutoPooler.h"
+#include "game/framework/GenericPooler.h"
+#include "game/framework/PoolingPreWarmer.h"
 #include "game/harvester/HarvesterMachine.h"
 
 namespace game {
@@ -21,9 +25,15 @@ GameScene GameScene::Build(engine::Scene& scene) {
     GameConfigLoader::Load(built.config->config);
     scene.CreateGameObject("SettingsManager").AddComponent<SettingsManager>(SettingsLoader::LoadAll());
 
+    auto& pools = scene.CreateGameObject("Pools");
+    pools.AddComponent<GenericPooler>();
+    pools.AddComponent<AutoPooler>();
+    pools.AddComponent<PoolingPreWarmer>();
+
     auto& systems = scene.CreateGameObject("MatchSystems");
     systems.AddComponent<ResourcesSystem>();
     systems.AddComponent<PauseSystem>();
+    systems.AddComponent<CleanupSystem>();
 
     auto& player = scene.CreateGameObject("Player");
     player.SetTag(std::string(Constants::HARVESTER_TAG));

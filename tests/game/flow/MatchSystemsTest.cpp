@@ -5,9 +5,15 @@
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/reactive/Dispatcher.h"
+#include "game/flow/CleanupSystem.h"
 #include "game/flow/PauseSystem.h"
 #include "game/flow/ResourcesSystem.h"
+#include "game/framework/AutoPooler.h"
+#include "game/framework/GenericPooler.h"
 #include "game/framework/Hub.h"
+#include "game/framework/PoolingExt.h"
+#include "game/framework/StringCache.h"
+#include "game/framework/UpdateSystem.h"
 
 using namespace game;
 
@@ -53,4 +59,25 @@ TEST_F(MatchSystemsTest, TheTotalPlantCostAddsUpAndClearsInTheMenu) {
     EXPECT_EQ(ResourcesSystem::TotalPlantCost(), 1000);
     Hub::Cleanup.Fire();
     EXPECT_EQ(ResourcesSystem::TotalPlantCost(), 0);
+}
+
+TEST_F(MatchSystemsTest, CleanupRunsOnTheSecondPassAfterTheMenuIsEntered) {
+    UpdateSystem::ResetForTests();
+    PoolingExt::ResetForTests();
+    auto& pools = scene.CreateGameObject("pools");
+    pools.AddComponent<GenericPooler>();
+    pools.AddComponent<AutoPooler>();
+    auto& cleanup = scene.CreateGameObject("cleanup").AddComponent<CleanupSystem>();
+    const std::string* before = &StringCache::CachedString(42);
+    Hub::Cleanup.Fire();
+    UpdateSystem::UpdatePass();
+    EXPECT_EQ(cleanup.Cleanups(), 0);
+    EXPECT_EQ(&StringCache::CachedString(42), before);
+    UpdateSystem::UpdatePass();
+    EXPECT_EQ(cleanup.Cleanups(), 1);
+    EXPECT_EQ(StringCache::CachedCount(), 0u); // purged: the next text is a new one
+    UpdateSystem::UpdatePass();
+    EXPECT_EQ(cleanup.Cleanups(), 1);
+    UpdateSystem::ResetForTests();
+    PoolingExt::ResetForTests();
 }
