@@ -34,6 +34,10 @@ public:
     const std::shared_ptr<Mesh>& mesh();
     // Shared text material; _Color and _Alpha of its property block apply.
     const std::shared_ptr<Material>& material() const { return _material; }
+    // Labels of one font and colour may share one material (outline and underlay colours).
+    void SetSharedMaterial(std::shared_ptr<Material> material) {
+        if (material) _material = std::move(material);
+    }
     MaterialPropertyBlock propertyBlock;
 
     void OnEnable() override;
