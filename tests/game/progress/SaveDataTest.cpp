@@ -1,0 +1,230 @@
+// The save record: its exact text, reading damaged or older texts, the store round trip and the
+// record's operations.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "ProgressTestSupport.h"
+#include "engine/core/Log.h"
+#include "game/field/PlantData.h"
+#include "game/framework/Hub.h"
+#include "game/progress/GameData.h"
+
+using game::GameData;
+using game::GameDataSaveObject;
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr const char* kNewRecord =
+    R"({"isSfxOn":true,"isMusicOn":true,"isVibroOn":true,"playerName":"Player","bestPercentLevels":[],)"
+    R"("HarvestedPlantsData":[],"lastOpenLevel":1,"LastOpenLevelId":"","LevelToBest":[],)"
+    R"("LeaderboardData":{"Position":0,"Score":0},"CurrentSkinGroup":"","UnlockedSkinGroups":[]})";
+
+class SaveDataTest : public ::testing::Test {
+protected:
+    progress_test::CleanGameData clean;
+    game::PlantData wheat{"wheat"};
+    game::PlantData corn{"corn"};
+};
+
+TEST_F(SaveDataTest, AFreshInstallationStartsFromTheNewRecord) {
+    GameData::Create();
+    ASSERT_NE(GameData::Instance(), nullptr);
+    EXPECT_TRUE(GameData::Instance()->IsSfxOn());
+    EXPECT_TRUE(GameData::IsVibroOn());
+    EXPECT_EQ(GameData::PlayerName(), "Player");
+    EXPECT_EQ(GameData::LastOpenLevel(), "");
+    EXPECT_EQ(GameData::LeaderboardData(), (game::LeaderboardData{0, 0}));
+    EXPECT_EQ(GameData::GetHarvestedPlantCount(&wheat), 0);
+    EXPECT_FALSE(GameData::IsSkinUnlocked("skins_classic"));
+    EXPECT_EQ(GameData::data.ToJson(), kNewRecord);
+}
+
+TEST_F(SaveDataTest, TheStoreGivesBackWhatWasSaved) {
+    progress_test::TempDir dir;
+    GameData::OpenStore(dir.path());
+    GameData::Create();
+    GameData::GetOrCreateInstance().SetIsSfxOn(false);
+    GameData::SetPlayerName("Hárvey \"the\" \\reaper\n");
+    GameData::SetLastOpenLevel("field_02");
+    GameData::AddHarvestedPlant(&wheat, 12);
+    GameData::AddHarvestedPlant(&corn, 3);
+    GameData::AddHarvestedPlant(&wheat, 2);
+    const std::vector<float> bests = {0.1f, 33.333f, 99.99f, 1e-7f, FLT_MAX};
+    for (std::size_t i = 0; i < bests.size(); ++i)
+        GameData::SetBestPercentLevel("L" + std::to_string(i), bests[i]);
+    GameData::UnlockSkinGroup("skins_neon");
+    GameData::UnlockSkinGroup("skins_farm");
+    GameData::SetCurrentSkinGroup("skins_farm");
+    GameData::SetLeaderboardData({24680, 135});
+    ASSERT_TRUE(GameData::Save().Ok());
+    std::string saved = GameData::data.ToJson();
+
+    // A new run: a new holder on the same directory.
+    GameData::ResetForTests();
+    GameData::OpenStore(dir.path());
+    GameData::Create();
+    EXPECT_EQ(GameData::data.ToJson(), saved);
+    EXPECT_FALSE(GameData::Instance()->IsSfxOn());
+    EXPECT_EQ(GameData::PlayerName(), "Hárvey \"the\" \\reaper\n");
+    EXPECT_EQ(GameData::GetHarvestedPlantCount(&wheat), 14);
+    EXPECT_EQ(GameData::GetHarvestedPlantCount(&corn), 3);
+    for (std::size_t i = 0; i < bests.size(); ++i)
+        EXPECT_EQ(GameData::GetBestPercentOfLevel("L" + std::to_string(i)), bests[i]) << i;
+    EXPECT_TRUE(GameData::IsSkinUnlocked("skins_neon"));
+    EXPECT_TRUE(GameData::IsSkinUnlocked("skins_farm"));
+    EXPECT_EQ(GameData::CurrentSkinGroup(), "skins_farm");
+    EXPECT_EQ(GameData::LeaderboardData(), (game::LeaderboardData{24680, 135}));
+}
+
+TEST_F(SaveDataTest, WithoutAStoreTheRecordLivesInMemoryForTheRun) {
+    GameData::Create();
+    GameData::SetPlayerName("Mem");
+    EXPECT_TRUE(GameData::Save().Ok());
+    GameData::data = GameDataSaveObject{};
+    GameData::Load();
+    EXPECT_EQ(GameData::PlayerName(), "Mem");
+}
+
+TEST_F(SaveDataTest, AFailedWriteIsReportedAndTheRecordKeptForALaterSave) {
+    struct FailingWrites : engine::PrefsFileSystem {
+        bool failing = true;
+        int OpenForWrite(const std::filesystem::path& path, int& fd) override {
+            return failing ? ENOSPC : PrefsFileSystem::OpenForWrite(path, fd);
+        }
+    };
+    progress_test::TempDir dir;
+    auto fs = std::make_shared<FailingWrites>();
+    GameData::OpenStore(dir.path(), fs);
+    GameData::Create();
+    GameData::SetPlayerName("Kept");
+    engine::LogCapture log;
+    engine::PrefsResult failed = GameData::Save();
+    EXPECT_FALSE(failed.Ok());
+    EXPECT_EQ(failed.error, ENOSPC);
+    EXPECT_TRUE(log.Contains("GameData:: the save record was not written"));
+
+    fs->failing = false;
+    EXPECT_TRUE(GameData::Save().Ok());
+    GameData::ResetForTests();
+    GameData::OpenStore(dir.path());
+    GameData::Create();
+    EXPECT_EQ(GameData::PlayerName(), "Kept");
+}
+
+TEST_F(SaveDataTest, ListsReadInAnyOrderGiveTheSameLookupsAndALaterBestWins) {
+    auto a = GameDataSaveObject::FromJson(
+        R"({"LevelToBest":[{"Id":"A","Best":10},{"Id":"B","Best":20},{"Id":"A","Best":5}],)"
+        R"("UnlockedSkinGroups":["x","y"]})");
+    auto b = GameDataSaveObject::FromJson(
+        R"({"UnlockedSkinGroups":["y","x","y"],"LevelToBest":[{"Id":"B","Best":20},{"Id":"A","Best":5}]})");
+    a.RebuildLookups();
+    b.RebuildLookups();
+    EXPECT_EQ(a.BestLookup.at("A"), 5.0f);
+    EXPECT_EQ(a.BestLookup, b.BestLookup);
+    EXPECT_EQ(a.UnlockedSkinGroupsLookup, b.UnlockedSkinGroupsLookup);
+}
+
+// Each text keeps the defaults of whatever it could not give.
+TEST_F(SaveDataTest, DamagedValuesKeepTheirDefaultsAndTheRestIsRead) {
+    struct Case {
+        const char* text;
+        const char* expected; // the record written back
+        bool unreadable;
+    };
+    const Case cases[] = {
+        {"", kNewRecord, true},
+        {"{\"isSfxOn\":false", kNewRecord, true},
+        {"[1,2,3]", kNewRecord, true},
+        {"{\"playerName\":\"\xC3\x28\"}", kNewRecord, true},
+        {R"({"isSfxOn":1,"isVibroOn":false,"playerName":7,"lastOpenLevel":"3","future":{"a":[1]}})",
+         R"({"isSfxOn":true,"isMusicOn":true,"isVibroOn":false,"playerName":"Player","bestPercentLevels":[],)"
+         R"("HarvestedPlantsData":[],"lastOpenLevel":1,"LastOpenLevelId":"","LevelToBest":[],)"
+         R"("LeaderboardData":{"Position":0,"Score":0},"CurrentSkinGroup":"","UnlockedSkinGroups":[]})",
+         false},
+        {R"({"lastOpenLevel":1e300,"LeaderboardData":{"Position":-4,"Score":2147483648},)"
+         R"("HarvestedPlantsData":[{"id":"wheat","count":3.0},7,{"count":2},{"id":"corn","count":1.5}],)"
+         R"("LevelToBest":[{"Id":"A","Best":1e39},{"Id":"B"},{"Id":"C","Best":50}],)"
+         R"("bestPercentLevels":[40,"x",75],"UnlockedSkinGroups":["a",1,null,"b"]})",
+         R"({"isSfxOn":true,"isMusicOn":true,"isVibroOn":true,"playerName":"Player","bestPercentLevels":[40,0,75],)"
+         R"("HarvestedPlantsData":[{"id":"wheat","count":3},{"id":"","count":2},{"id":"corn","count":0}],)"
+         R"("lastOpenLevel":1,"LastOpenLevelId":"","LevelToBest":[{"Id":"C","Best":50}],)"
+         R"("LeaderboardData":{"Position":0,"Score":0},"CurrentSkinGroup":"","UnlockedSkinGroups":["a","b"]})",
+         false},
+        {R"({"LevelToBest":[[[[[[[[1]]]]]]]],"CurrentSkinGroup":"skins_farm"})",
+         R"({"isSfxOn":true,"isMusicOn":true,"isVibroOn":true,"playerName":"Player","bestPercentLevels":[],)"
+         R"("HarvestedPlantsData":[],"lastOpenLevel":1,"LastOpenLevelId":"","LevelToBest":[],)"
+         R"("LeaderboardData":{"Position":0,"Score":0},"CurrentSkinGroup":"skins_farm","UnlockedSkinGroups":[]})",
+         false},
+    };
+    for (const Case& c : cases) {
+        GameDataSaveObject::ReadReport report;
+        auto record = GameDataSaveObject::FromJson(c.text, &report);
+        EXPECT_EQ(record.ToJson(), c.expected) << c.text;
+        EXPECT_EQ(report.unreadable, c.unreadable) << c.text;
+    }
+}
+
+TEST_F(SaveDataTest, AnUnreadableStoredTextIsKeptAsideNotOverwritten) {
+    progress_test::TempDir dir;
+    GameData::OpenStore(dir.path());
+    GameData::Store()->SetString("gamedata", "{\"playerName\":\"Lost");
+    engine::LogCapture log;
+    GameData::Create();
+    EXPECT_EQ(GameData::data.ToJson(), kNewRecord);
+    EXPECT_TRUE(log.Contains("GameData:: the save record is unreadable (not a JSON text)"));
+    ASSERT_TRUE(GameData::Save().Ok());
+    EXPECT_EQ(GameData::Store()->GetString(GameData::UNREADABLE_KEY), "{\"playerName\":\"Lost");
+    EXPECT_EQ(GameData::Store()->GetString("gamedata"), kNewRecord);
+}
+
+TEST_F(SaveDataTest, ABestPercentageIsKeptOnlyWhenItBeatsTheStoredOne) {
+    GameData::SetBestPercentLevel("A", 0);
+    EXPECT_EQ(GameData::data.BestLookup.count("A"), 0u);
+    GameData::SetBestPercentLevel("A", 40);
+    GameData::SetBestPercentLevel("A", 30);
+    GameData::SetBestPercentLevel("A", INFINITY);
+    GameData::SetBestPercentLevel("A", NAN);
+    EXPECT_EQ(GameData::GetBestPercentOfLevel("A"), 40.0f);
+    GameData::SetBestPercentLevel("A", 40.5f);
+    EXPECT_EQ(GameData::GetBestPercentOfLevel("A"), 40.5f);
+}
+
+TEST_F(SaveDataTest, HarvestedEntriesMatchOnlyByANonEmptyId) {
+    GameData::data = GameDataSaveObject::FromJson(
+        R"({"HarvestedPlantsData":[{"id":"","count":9},{"id":"corn","count":4}]})");
+    game::PlantData unnamed{""};
+    EXPECT_EQ(GameData::GetPlantDataFor(&unnamed), nullptr);
+    EXPECT_EQ(GameData::GetPlantDataFor(nullptr), nullptr);
+    EXPECT_EQ(GameData::GetHarvestedPlantCount(&corn), 4);
+    GameData::AddHarvestedPlant(&unnamed, 5); // would be lost: refused
+    GameData::AddHarvestedPlant(&corn, 2147483647);
+    EXPECT_EQ(GameData::HarvestedPlants().size(), 2u);
+    EXPECT_EQ(GameData::GetHarvestedPlantCount(&corn), 2147483647);
+}
+
+TEST_F(SaveDataTest, WritingTheSettingsAndTheLeaderboardFiresTheirSignals) {
+    std::vector<bool> sfx;
+    std::vector<game::LeaderboardData> boards;
+    auto s1 = game::Hub::SFXMuteStateChanged.Subscribe([&](bool on) { sfx.push_back(on); });
+    auto s2 = game::Hub::WorldLeaderboardDataChanged.Subscribe([&](game::LeaderboardData* d) {
+        boards.push_back(*d);
+        EXPECT_EQ(d, &GameData::data.LeaderboardData);
+    });
+    GameData& holder = GameData::GetOrCreateInstance();
+    holder.SetIsSfxOn(true); // unchanged, still told
+    holder.SetIsSfxOn(false);
+    GameData::SetLeaderboardData({77, 5});
+    s1.Dispose();
+    s2.Dispose();
+    EXPECT_EQ(sfx, (std::vector<bool>{true, false}));
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0], (game::LeaderboardData{77, 5}));
+}
+
+} // namespace
