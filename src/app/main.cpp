@@ -1,6 +1,7 @@
 // cropline: the command line, then the window or the headless loop.
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,6 +19,9 @@
 #include "game/flow/HeadlessSession.h"
 #include "game/framework/UpdateSystem.h"
 #include "game/presentation/TraceWriter.h"
+#include "game/progress/GameData.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -40,6 +44,17 @@ struct Options {
     std::string size;
     std::string assets;
 };
+
+// The save record lives in --data-dir, or in the user's data directory.
+std::filesystem::path DataDirectory(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (char* pref = SDL_GetPrefPath("cropline", "cropline")) {
+        std::filesystem::path dir(pref);
+        SDL_free(pref);
+        return dir;
+    }
+    return std::filesystem::current_path() / "cropline-data";
+}
 
 int RunHeadless(const Options& o) {
     engine::Application::isHeadless = true;
@@ -69,6 +84,8 @@ int RunHeadless(const Options& o) {
     }
 
     game::HeadlessSession session(*built.manager, o.matches);
+    // Quitting (and SIGTERM, which quits) saves first.
+    int quitListener = engine::Application::AddQuitListener([] { game::GameData::Save(); });
     engine::FrameLoop::AddSystem(engine::Stage::PumpEvents, [](float) {
         if (g_terminate) engine::Application::Quit();
     });
@@ -77,6 +94,8 @@ int RunHeadless(const Options& o) {
     long frames = 0;
     engine::FrameLoop::RunHeadless(scene, 1.0f / 60, [&] { return !session.Done() && frames++ < frameCap; });
 
+    engine::Application::RemoveListener(quitListener);
+    game::GameData::Save();
     for (auto& s : session.Summaries()) std::printf("%s\n", game::HeadlessSession::ToJson(s).c_str());
     if (!session.Done()) {
         std::fprintf(stderr, "cropline: the match did not end (%ld frames)\n", frames);
@@ -113,6 +132,9 @@ int main(int argc, char** argv) {
 
     std::uint32_t seed = o.seed >= 0 ? static_cast<std::uint32_t>(o.seed) : std::random_device{}();
     engine::Random::InitState(seed);
+
+    game::GameData::OpenStore(DataDirectory(o));
+    game::GameData::Create();
 
     if (!o.headless) {
         std::fprintf(stderr, "cropline: no window in this build yet; running the headless match instead\n");

@@ -25,10 +25,16 @@ struct ProcessResult {
 };
 
 ProcessResult Cropline(const std::string& args) {
-    fs::path dir = fs::temp_directory_path() / ("cropline-run-" + std::to_string(::getpid()));
+    static int runs = 0;
+    fs::path dir = fs::temp_directory_path() /
+                   ("cropline-run-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+    fs::remove_all(dir);
     fs::create_directories(dir);
     std::string errFile = (dir / "stderr.txt").string();
-    std::string cmd = std::string(CROPLINE_BINARY) + " " + args + " 2>" + errFile;
+    // Each run keeps its save record in its own directory unless the test names one.
+    std::string data =
+        args.find("--data-dir") == std::string::npos ? " --data-dir " + (dir / "data").string() : "";
+    std::string cmd = std::string(CROPLINE_BINARY) + " " + args + data + " 2>" + errFile;
     ProcessResult r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         std::array<char, 4096> buf{};

@@ -13,6 +13,13 @@
 #include "game/framework/GenericPooler.h"
 #include "game/framework/PoolingPreWarmer.h"
 #include "game/harvester/HarvesterMachine.h"
+#include "game/progress/GameData.h"
+#include "game/progress/LeaderboardSettingsLoader.h"
+#include "game/progress/LevelAdjustmentTableLoader.h"
+#include "game/progress/LevelSettingsUpdater.h"
+#include "game/progress/LevelsSettings.h"
+#include "game/progress/LevelsSettingsLoader.h"
+#include "game/progress/WorldLeaderboardSystem.h"
 
 namespace game {
 
@@ -23,7 +30,19 @@ GameScene GameScene::Build(engine::Scene& scene) {
     auto& configObject = scene.CreateGameObject("GameConfig");
     built.config = &configObject.AddComponent<GameConfigManage>();
     GameConfigLoader::Load(built.config->config);
-    scene.CreateGameObject("SettingsManager").AddComponent<SettingsManager>(SettingsLoader::LoadAll());
+    auto settings = SettingsLoader::LoadAll();
+    LeaderboardSettingsLoader::LoadInto(*settings.GameSettings);
+    scene.CreateGameObject("SettingsManager").AddComponent<SettingsManager>(settings);
+
+    // The save record is read before the scene (GameData::Create); the catalogue starts with the scene.
+    GameData::GetOrCreateInstance();
+    auto levels = LevelsSettingsLoader::LoadWithPlants();
+    auto table = LevelAdjustmentTableLoader::Load(levels.get());
+    auto& updater = scene.CreateGameObject("LevelSettingsUpdater").AddComponent<LevelSettingsUpdater>();
+    updater._currentSettings = levels;
+    updater._table = table;
+    built.levels = levels.get();
+    scene.CreateGameObject("WorldLeaderboardSystem").AddComponent<WorldLeaderboardSystem>();
 
     auto& pools = scene.CreateGameObject("Pools");
     pools.AddComponent<GenericPooler>();
@@ -42,6 +61,8 @@ GameScene GameScene::Build(engine::Scene& scene) {
 
     built.manager = &scene.CreateGameObject("GameManager").AddComponent<GameManager>();
     built.manager->playerMachine = built.player;
+    built.manager->services.saveGameData = [] { GameData::Save(); };
+    built.manager->services.levelsCount = &LevelsSettings::Count;
     return built;
 }
 

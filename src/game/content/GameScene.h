@@ -8,11 +8,13 @@ namespace game {
 class GameManager;
 class HarvesterMachine;
 class GameConfigManage;
+class LevelsSettings;
 
 struct GameScene {
     GameManager* manager = nullptr;
     HarvesterMachine* player = nullptr;
     GameConfigManage* config = nullptr;
+    LevelsSettings* levels = nullptr;
 
     // Loud: a bad asset throws engine::AssetError naming the file and the field.
     static GameScene Build(engine::Scene& scene);
