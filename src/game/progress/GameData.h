@@ -111,10 +111,11 @@ public:
     // The next level, whatever was harvested (debug tools).
     static void DebugUnlockNextLevel(LevelsSettings& settings);
 
-private:
-    GameData() = default;
     // The number of the last open level; an id the catalogue does not know counts as level 1.
     static int LastOpenLevelNumber(LevelsSettings& settings);
+
+private:
+    GameData() = default;
 
     static inline std::unique_ptr<GameData> _instance;
     static inline std::unique_ptr<engine::Prefs> _store;
