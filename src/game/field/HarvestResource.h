@@ -1,20 +1,51 @@
 #pragma once
-// Anything a harvester can gather: a plant standing in a tile, or a sheaf.
+// Anything a harvester can gather: a plant standing in a tile, or a sheaf dropped by a destroyed
+// harvester. The harvester reads the kind, worth and place, then takes the resource off the field.
+#include <cstdint>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
 
 namespace game {
 
 class PlantData;
+class PlantVisual;
+class Sheaf;
 
 class HarvestResource : public engine::Component {
 public:
     explicit HarvestResource(engine::GameObject& owner) : engine::Component(owner) {}
 
-    PlantData* GetPlantData() const { return _plantData; }
-    bool IsSheaf() const { return _isSheaf; }
-
+    // Authored on the template
     PlantData* _plantData = nullptr;
     bool _isSheaf = false;
+    engine::Ref<Sheaf> _sheaf;        // sheaves: the Sheaf on the same object
+    engine::Ref<PlantVisual> _visual; // plants: the instanced look that follows the node
+
+    PlantData* GetPlantData() const { return _plantData; }
+    bool IsSheaf() const { return _isSheaf; }
+    Sheaf* GetSheaf() const { return _sheaf.Get(); }
+    // A sheaf's DropValue; for a plant its kind's PlantCost (0 without a kind).
+    std::int64_t PlantCost() const;
+    engine::Vector3 Position() const;
+    // Plants only, of a kind that bends.
+    bool CanBeInclined() const;
+
+    void SetRotation(const engine::Quaternion& rotation);
+    void SetLocalRotation(const engine::Quaternion& rotation);
+    // How the plant stood when it came onto the field; bending leans it from there and gives it back.
+    const engine::Quaternion& RestLocalRotation() const { return _restLocalRotation; }
+    // Taken when the resource wakes; call again after turning it by hand (the tile generator does).
+    void RecordRestRotation();
+
+    // Off the field: the object is deactivated, and a sheaf goes back to its pool.
+    void Decommission();
+
+    void Awake() override;
+
+private:
+    engine::Quaternion _restLocalRotation = engine::math::Identity;
 };
 
 } // namespace game

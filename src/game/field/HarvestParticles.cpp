@@ -1,0 +1,35 @@
+#include "game/field/HarvestParticles.h"
+
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/field/PlantData.h"
+
+namespace game {
+
+void HarvestParticles::Awake() {
+    RebuildLookup();
+}
+
+void HarvestParticles::RebuildLookup() {
+    _lookup.clear();
+    for (std::size_t i = 0; i < m_PlantEmitters.size(); ++i)
+        if (m_PlantEmitters[i].PlantData) _lookup.insert_or_assign(m_PlantEmitters[i].PlantData, i);
+}
+
+void HarvestParticles::OnHarvest(const PlantData* data, const engine::Vector3& position, bool isSheaf) {
+    if (!data) return;
+    auto it = _lookup.find(data);
+    if (it == _lookup.end()) return;
+    engine::ParticleSystem* emitter = m_PlantEmitters[it->second].Emitter.Get();
+    if (!emitter) return;
+    const engine::Transform& root = m_Root ? *m_Root : transform();
+    // The emitter throws from its own node along its up: put it at the plant, facing the root's up.
+    const engine::Quaternion toUp = glm::rotation(engine::math::Up, engine::math::Normalized(root.up()));
+    emitter->transform().SetPositionAndRotation(position, toUp);
+    emitter->Emit(isSheaf ? data->SheafParticleQuantity() : data->PlantParticleQuantity());
+}
+
+} // namespace game

@@ -1,0 +1,216 @@
+// Filling a field: which kind each group gets, what the field is worth, where the tiles stand.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "FieldTestKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/InstancedBatch.h"
+#include "game/field/HarvestResource.h"
+#include "game/field/PlantBatches.h"
+#include "game/field/PlantVisual.h"
+#include "game/field/PlantsTile.h"
+#include "game/field/PlayField.h"
+#include "game/framework/Hub.h"
+#include "game/progress/LevelsSettings.h"
+
+using namespace game;
+
+namespace {
+
+class PlayFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        a = fieldtest::MakeKind("a", 5, 3);
+        b = fieldtest::MakeKind("b", 8, 2);
+        c = fieldtest::MakeKind("c", 20, 1);
+        spawned = Hub::SpawnedPlants.Subscribe([this](const std::vector<PlantData*>* kinds) {
+            ++fired;
+            lastSpawned = *kinds;
+        });
+    }
+    void TearDown() override { spawned.Dispose(); }
+
+    // A field root with `groups` groups of `placesPerGroup` places, 10 m apart along X.
+    PlayField& MakeField(int groups, int placesPerGroup) {
+        auto& root = clean.scene->CreateGameObject("World");
+        root.AddComponent<PlantBatches>();
+        auto& field = root.AddComponent<PlayField>();
+        for (int g = 0; g < groups; ++g) {
+            auto& node = clean.scene->CreateGameObject("Group", &root.transform());
+            GroupPlantsSpawnDots group;
+            for (int p = 0; p < placesPerGroup; ++p) {
+                auto& place = clean.scene->CreateGameObject("Place", &node.transform());
+                place.transform().SetLocalPosition(
+                    {10.0f * static_cast<float>(g), 0, 10.0f * static_cast<float>(p)});
+                group.spawnDots.push_back({&place.transform(), 0});
+            }
+            field.groupsPlantsSpawnDots.push_back(std::move(group));
+        }
+        return field;
+    }
+    LevelData& AddLevel(const std::string& id, std::vector<LevelPlantInfo> plants, int bots = 2) {
+        LevelData level;
+        level.LevelId = id;
+        level.botsCount = bots;
+        level.levelPlants = std::move(plants);
+        level.RefreshSummaries();
+        levels.levels.push_back(std::move(level));
+        return levels.levels.back();
+    }
+    // The kind of every group's first tile, in group order.
+    static std::vector<PlantData*> KindsByGroup(const PlayField& field) {
+        std::vector<PlantData*> kinds;
+        for (const auto& group : field.groupsPlantsSpawnDots) {
+            auto* tile = group.spawnDots.front().spawnDot->gameObject().GetComponentInChildren<PlantsTile>();
+            kinds.push_back(tile ? tile->plantData : nullptr);
+        }
+        return kinds;
+    }
+    static std::vector<HarvestResource*> Plants(const PlayField& field) {
+        std::vector<HarvestResource*> plants;
+        field.gameObject().GetComponentsInChildren(plants);
+        return plants;
+    }
+
+    fieldtest::CleanField clean;
+    std::unique_ptr<PlantData> a, b, c;
+    LevelsSettings levels;
+    engine::Disposable spawned;
+    int fired = 0;
+    std::vector<PlantData*> lastSpawned;
+};
+
+} // namespace
+
+TEST_F(PlayFieldTest, EveryListedKindOwnsAGroupAndTheRestAreDrawnByChance) {
+    struct Case {
+        const char* name;
+        int groups;
+        std::vector<int> chances; // of a, b, c
+        std::map<std::string, int> expected;
+    };
+    const std::vector<Case> cases = {
+        // As many kinds as groups: each group a different listed kind, none drawn.
+        {"one group each", 3, {1, 1, 1}, {{"a", 1}, {"b", 1}, {"c", 1}}},
+        // b and c never win a draw, so they get exactly their guaranteed group.
+        {"guaranteed only", 6, {100, 0, 0}, {{"a", 4}, {"b", 1}, {"c", 1}}},
+    };
+    for (const auto& tc : cases) {
+        for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(testing::Message() << tc.name << ", seed " << seed);
+            engine::Random::InitState(seed);
+            LevelsSettings settings;
+            LevelData level;
+            level.LevelId = "L";
+            level.levelPlants = {
+                {a.get(), tc.chances[0]}, {b.get(), tc.chances[1]}, {c.get(), tc.chances[2]}};
+            level.RefreshSummaries();
+            settings.levels.push_back(level);
+            PlayField& field = MakeField(tc.groups, 1);
+            fired = 0;
+            field.GenerateField(settings, "L");
+
+            std::map<std::string, int> counts;
+            for (PlantData* kind : KindsByGroup(field)) counts[kind ? kind->Id() : "none"]++;
+            EXPECT_EQ(counts, tc.expected);
+            EXPECT_EQ(fired, 1);
+            EXPECT_EQ(lastSpawned.size(), 3u) << "each kind on the field once";
+            clean.scene->DestroyImmediate(field.gameObject());
+        }
+    }
+}
+
+TEST_F(PlayFieldTest, FieldTotalIsTheWorthOfEveryPlacedPlant) {
+    AddLevel("L", {{a.get(), 50}, {b.get(), 30}, {c.get(), 20}}, 4);
+    PlayField& field = MakeField(5, 4);
+    field.GenerateField(levels, "L");
+
+    std::int64_t tiles = 0, plants = 0;
+    std::vector<PlantsTile*> placed;
+    field.gameObject().GetComponentsInChildren(placed);
+    for (PlantsTile* t : placed) tiles += t->TotalPlantCost();
+    for (HarvestResource* p : Plants(field)) plants += p->PlantCost();
+    EXPECT_EQ(placed.size(), 20u);
+    EXPECT_EQ(ResourcesSystem::TotalPlantCost(), tiles);
+    EXPECT_EQ(ResourcesSystem::TotalPlantCost(), plants);
+    EXPECT_EQ(field.AICount(), 4);
+}
+
+TEST_F(PlayFieldTest, TilesStandTurnedOnTheirPlacesWithTheirTriggersWhereThePlantsAre) {
+    AddLevel("L", {{a.get(), 1}});
+    auto& root = clean.scene->CreateGameObject("World");
+    auto& field = root.AddComponent<PlayField>();
+    auto& place = clean.scene->CreateGameObject("Place", &root.transform());
+    place.transform().SetLocalPosition({20, 0, 10});
+    field.groupsPlantsSpawnDots.push_back({nullptr, {{&place.transform(), 90}}});
+    field.GenerateField(levels, "L");
+
+    auto* tile = place.GetComponentInChildren<PlantsTile>();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(place.activeSelf());
+    // A 90 degree yaw turns the tile's +X onto world -Z.
+    engine::Vector3 tileX = tile->transform().TransformDirection(engine::math::Right);
+    EXPECT_NEAR(tileX.z, -1, 1e-5f);
+    for (HarvestResource* plant : Plants(field)) {
+        engine::Vector3 at = plant->Position();
+        EXPECT_LT(engine::math::Distance(at, {20, 0, 10}), 4.0f);
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(at + engine::Vector3(0, 5, 0), engine::math::Down, hit, 10));
+        EXPECT_EQ(&hit.collider->gameObject(), &plant->gameObject());
+    }
+}
+
+TEST_F(PlayFieldTest, AGatheredPlantLeavesTheFieldAndItsBatch) {
+    AddLevel("L", {{a.get(), 1}});
+    PlayField& field = MakeField(1, 2);
+    field.GenerateField(levels, "L");
+    auto plants = Plants(field);
+    ASSERT_EQ(plants.size(), 18u);
+    std::vector<engine::InstancedBatch*> batches;
+    field.gameObject().GetComponentsInChildren(batches);
+    auto drawn = [&batches] {
+        int n = 0;
+        for (auto* batch : batches) n += batch->count();
+        return n;
+    };
+    EXPECT_EQ(drawn(), 18);
+
+    plants[3]->Decommission();
+    EXPECT_FALSE(plants[3]->gameObject().activeSelf());
+    EXPECT_FALSE(plants[3]->_visual->IsShown());
+    EXPECT_EQ(drawn(), 17);
+    engine::RaycastHit hit;
+    EXPECT_FALSE(engine::Physics::Raycast(plants[3]->Position() + engine::Vector3(0, 5, 0),
+                                          engine::math::Down, hit, 4.9f));
+}
+
+TEST_F(PlayFieldTest, ALevelAskingTooMuchFillsWhatItCanAndSaysSo) {
+    AddLevel("Greedy", {{a.get(), 1}, {b.get(), 1}, {c.get(), 1}});
+    PlayField& field = MakeField(2, 1);
+    engine::LogCapture log;
+    field.GenerateField(levels, "Greedy");
+    EXPECT_TRUE(log.Contains(
+        "PlayField:: (World) level \"Greedy\" lists more plant kinds than the field has groups"));
+    for (PlantData* kind : KindsByGroup(field)) EXPECT_NE(kind, nullptr);
+
+    log.Clear();
+    PlayField& other = MakeField(2, 1);
+    other.GenerateField(levels, "Missing");
+    EXPECT_TRUE(log.Contains("no level \"Missing\""));
+    EXPECT_TRUE(lastSpawned.empty());
+    EXPECT_EQ(other.AICount(), 0);
+}
+
+TEST_F(PlayFieldTest, WithoutBoundsEveryPointIsInsideAndNoWallIsNear) {
+    PlayField& field = MakeField(1, 1);
+    engine::Vector3 fixed{42};
+    EXPECT_TRUE(field.CheckPointInBounds({1000, 0, 1000}, 1, fixed));
+    EXPECT_EQ(fixed, engine::Vector3(42));
+    CloseWalls walls;
+    walls.LeftWall = engine::Vector3(1);
+    field.CheckWalls(walls, {0, 0, 0}, engine::math::Forward, 5);
+    EXPECT_FALSE(walls.HasAny());
+}
