@@ -1,10 +1,14 @@
 #include "game/content/GameScene.h"
 
+#include "game/content/PlantTemplates.h"
+#include "game/content/WorldTemplates.h"
+#include "game/field/SheafManager.h"
 #include "game/flow/CleanupSystem.h"
 #include "game/flow/Constants.h"
 #include "game/flow/GameConfigLoader.h"
 #include "game/flow/GameConfigManage.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/IngameManager.h"
 #include "game/flow/PauseSystem.h"
 #include "game/flow/ResourcesSystem.h"
 #include "game/flow/SettingsLoader.h"
@@ -13,6 +17,7 @@
 #include "game/framework/GenericPooler.h"
 #include "game/framework/PoolingPreWarmer.h"
 #include "game/harvester/HarvesterMachine.h"
+#include "game/presentation/Locale.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LeaderboardSettingsLoader.h"
 #include "game/progress/LevelAdjustmentTableLoader.h"
@@ -20,6 +25,8 @@
 #include "game/progress/LevelsSettings.h"
 #include "game/progress/LevelsSettingsLoader.h"
 #include "game/progress/WorldLeaderboardSystem.h"
+#include "game/skins/SkinGroupListLoader.h"
+#include "game/skins/SkinSystem.h"
 
 namespace game {
 
@@ -36,12 +43,23 @@ GameScene GameScene::Build(engine::Scene& scene) {
 
     // The save record is read before the scene (GameData::Create); the catalogue starts with the scene.
     GameData::GetOrCreateInstance();
+    // Skins listen for the catalogue, so they exist before the updater announces it.
+    auto& skins = scene.CreateGameObject("SkinSystem").AddComponent<SkinSystem>();
+    skins.skinGroupList = SkinGroupListLoader::Load();
+    scene.CreateGameObject("Locale").AddComponent<Locale>();
     auto levels = LevelsSettingsLoader::LoadWithPlants();
     auto table = LevelAdjustmentTableLoader::Load(levels.get());
     auto& updater = scene.CreateGameObject("LevelSettingsUpdater").AddComponent<LevelSettingsUpdater>();
     updater._currentSettings = levels;
     updater._table = table;
     built.levels = levels.get();
+    PlantTemplates::RegisterAll(levels->PlantKinds());
+    WorldTemplates::RegisterAll(*levels);
+    auto& fieldRoot = scene.CreateGameObject("PlayFieldRoot");
+    auto& ingame = scene.CreateGameObject("IngameManager").AddComponent<IngameManager>();
+    ingame.worldTemplateFor = [](const LevelData& level) { return WorldTemplates::For(level); };
+    ingame.playFieldRoot = &fieldRoot.transform();
+    scene.CreateGameObject("SheafManager").AddComponent<SheafManager>();
     scene.CreateGameObject("WorldLeaderboardSystem").AddComponent<WorldLeaderboardSystem>();
 
     auto& pools = scene.CreateGameObject("Pools");
@@ -63,6 +81,16 @@ GameScene GameScene::Build(engine::Scene& scene) {
     built.manager->playerMachine = built.player;
     built.manager->services.saveGameData = [] { GameData::Save(); };
     built.manager->services.levelsCount = &LevelsSettings::Count;
+    built.manager->services.resetSheaves = [] {
+        if (SheafManager* sheaves = SheafManager::Instance()) sheaves->Reset();
+    };
+    built.manager->services.removeField = [] {
+        if (IngameManager* ingame = IngameManager::Instance()) ingame->RemoveField();
+    };
+    built.manager->services.setLevelResult = [](double harvested, const PlantCountMap* plants) {
+        if (IngameManager* ingame = IngameManager::Instance())
+            ingame->SetLevelResult(static_cast<float>(harvested), plants);
+    };
     return built;
 }
 

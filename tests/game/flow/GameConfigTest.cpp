@@ -215,11 +215,14 @@ TEST(GameConfigTest, UnknownKeysAreWarnedAboutAndSkippedCommentsAreNot) {
                            "GameConfigLoader:: game_config.json: /Controls/Turbo: unknown key, ignored"));
 }
 
-TEST(GameConfigTest, TheShippedAssetLoadsQuietlyAndEqualsTheDefaults) {
+TEST(GameConfigTest, TheShippedAssetLoadsQuietlyWithPercentLevelSteps) {
     LogCapture log;
     GameConfig loaded;
     loaded.RoundTime = -1; // must be overwritten by the file
     GameConfigLoader::Load(loaded);
+    // The harvested amount is a percentage: the shipped steps are whole percents from 0.
+    EXPECT_EQ(loaded.Harvest.LevelThresholds, (std::vector<float>{0, 5, 10, 25}));
+    loaded.Harvest.LevelThresholds = GameConfig().Harvest.LevelThresholds;
     EXPECT_EQ(loaded, GameConfig());
     EXPECT_TRUE(log.Lines().empty());
 }
