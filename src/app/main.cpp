@@ -20,6 +20,7 @@
 #include "game/framework/UpdateSystem.h"
 #include "game/presentation/TraceWriter.h"
 #include "game/progress/GameData.h"
+#include "game/progress/LevelsSettings.h"
 
 #include <SDL.h>
 
@@ -83,7 +84,13 @@ int RunHeadless(const Options& o) {
         };
     }
 
-    game::HeadlessSession session(*built.manager, o.matches);
+    game::HeadlessSession session(*built.manager, {o.matches, o.level, built.levels});
+    if (!o.level.empty() && session.ChooseLevel().empty()) {
+        std::fprintf(stderr,
+                     "cropline: there is no field \"%s\" (give a number from 1 to %d, or a field id)\n",
+                     o.level.c_str(), game::LevelsSettings::Count(built.levels));
+        return 2;
+    }
     // Quitting (and SIGTERM, which quits) saves first.
     int quitListener = engine::Application::AddQuitListener([] { game::GameData::Save(); });
     engine::FrameLoop::AddSystem(engine::Stage::PumpEvents, [](float) {

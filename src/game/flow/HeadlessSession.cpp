@@ -5,34 +5,121 @@
 #include "engine/core/Time.h"
 #include "engine/reactive/Dispatcher.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/IngameManager.h"
+#include "game/progress/GameData.h"
+#include "game/progress/LevelData.h"
+#include "game/progress/LevelsSettings.h"
+#include "game/progress/MatchCollector.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <nlohmann/json.hpp>
+
+#include "game/flow/ResourcesSystem.h"
+#include "game/framework/Hub.h"
+#include "game/harvester/HarvesterMachine.h"
+#include "game/opponents/PlayerData.h"
 
 namespace game {
 
-HeadlessSession::HeadlessSession(GameManager& manager, int matches) : _manager(manager), _matches(matches) {
-    _subscription = manager.StateChanged().Subscribe([this](const GameManager::StateChange& change) {
+HeadlessSession::HeadlessSession(GameManager& manager, Options options)
+    : _manager(manager), _options(std::move(options)) {
+    _subscriptions.Add(Hub::PlayersAvailable.Subscribe([this](const PlayerDataList* p) { _players = p; }));
+    _subscriptions.Add(Hub::HarvesterExploded.Subscribe([this](HarvesterMachine* h) { ++_deaths[h]; }));
+    _subscriptions.Add(manager.StateChanged().Subscribe([this](const GameManager::StateChange& change) {
         // Act on the next frame, the way a tap on a button would arrive.
         if (change.newGameState == GameState::MainMenu && !Done()) {
-            engine::Dispatcher::Timer(0, [this] {
+            _subscriptions.Add(engine::Dispatcher::Timer(0, [this] {
+                BackInTheMenu();
                 _matchStartTime = engine::Time::time;
                 _matchStartFrame = static_cast<long>(engine::Time::frameCount);
                 _manager.StartGame();
-            });
+            }));
         } else if (change.newGameState == GameState::GameOver) {
-            _summaries.push_back({_manager.LastGameOverReason(), _manager.RoundTime(),
-                                  engine::Time::time - _matchStartTime,
-                                  static_cast<long>(engine::Time::frameCount) - _matchStartFrame});
-            if (!Done()) engine::Dispatcher::Timer(0, [this] { _manager.ShowMainMenu(); });
+            _played = true;
+            if (IngameManager* ingame = IngameManager::Instance()) MatchCollector::RecordBest(*ingame);
+            _summaries.push_back(Summarize());
+            if (!Done())
+                _subscriptions.Add(engine::Dispatcher::Timer(0, [this] { _manager.ShowMainMenu(); }));
         }
-    });
+    }));
+}
+
+// What the menu does when it comes back: count the earned plants, maybe open the next field, save,
+// and put the chosen field up for the next match.
+void HeadlessSession::BackInTheMenu() {
+    IngameManager* ingame = IngameManager::Instance();
+    if (_played && ingame && _options.levels) MatchCollector::CollectAndUnlock(*ingame, *_options.levels);
+    if (_played) GameData::Save();
+    _played = false;
+    if (ingame) ingame->SetCurrentLevelId(ChooseLevel());
+}
+
+std::string HeadlessSession::ChooseLevel() const {
+    LevelsSettings* levels = _options.levels;
+    if (!levels || levels->LevelsCount() == 0) return _options.level;
+    const std::string& wanted = _options.level;
+    if (!wanted.empty()) {
+        int number = 0;
+        auto [end, err] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
+        if (err == std::errc() && end == wanted.data() + wanted.size()) {
+            if (LevelData* level = levels->GetLevelDataAt(number)) return level->LevelId;
+        } else if (levels->GetLevelData(wanted)) {
+            return wanted;
+        }
+        return {}; // asked for a field the catalogue does not have
+    }
+    const std::string& last = GameData::LastOpenLevel();
+    if (!last.empty() && levels->GetLevelData(last)) return last;
+    return levels->GetLevelDataAt(1)->LevelId;
 }
 
 HeadlessSession::~HeadlessSession() {
-    _subscription.Dispose();
+    _subscriptions.Dispose();
+}
+
+HeadlessSession::MatchSummary HeadlessSession::Summarize() {
+    MatchSummary s;
+    s.result = _manager.LastGameOverReason();
+    s.roundTime = _manager.RoundTime();
+    s.gameSeconds = engine::Time::time - _matchStartTime;
+    s.frames = static_cast<long>(engine::Time::frameCount) - _matchStartFrame;
+    if (IngameManager* ingame = IngameManager::Instance()) s.level = ingame->CurrentLevelId();
+    s.fieldTotal = ResourcesSystem::TotalPlantCost();
+    if (_players)
+        for (PlayerData* p : *_players) {
+            HarvesterMachine* h = p ? p->Machine.Get() : nullptr;
+            if (!h) continue;
+            auto d = _deaths.find(h);
+            s.players.push_back({p->Name, !h->m_IsPlayer, h->HarvestedAmount(), h->TrailLength(),
+                                 h->TotalKills, d == _deaths.end() ? 0 : d->second, h->HarvesterLevel()});
+        }
+    // Best first, the player before bots on a tie, then by name, so the line reads the same every run.
+    std::sort(s.players.begin(), s.players.end(), [](const PlayerSummary& a, const PlayerSummary& b) {
+        if (a.harvested != b.harvested) return a.harvested > b.harvested;
+        if (a.bot != b.bot) return !a.bot;
+        return a.name < b.name;
+    });
+    _deaths.clear();
+    return s;
 }
 
 std::string HeadlessSession::ToJson(const MatchSummary& s) {
-    return fmt::format("{{\"result\": \"{}\", \"roundTime\": {:g}, \"gameSeconds\": {:.3f}, \"frames\": {}}}",
-                       ToString(s.result), s.roundTime, s.gameSeconds, s.frames);
+    nlohmann::json players = nlohmann::json::array();
+    for (const PlayerSummary& p : s.players)
+        players.push_back({{"name", p.name},
+                           {"bot", p.bot},
+                           {"harvested", p.harvested},
+                           {"trucks", p.trucks},
+                           {"kills", p.kills},
+                           {"deaths", p.deaths},
+                           {"level", p.level}});
+    // The reason a match ended is its result; both keys are kept for readers of either.
+    return fmt::format("{{\"result\": \"{}\", \"reason\": \"{}\", \"roundTime\": {:g}, \"gameSeconds\": "
+                       "{:.3f}, \"frames\": {}, \"level\": {}, \"fieldTotal\": {}, \"players\": {}}}",
+                       ToString(s.result), ToString(s.result), s.roundTime, s.gameSeconds, s.frames,
+                       nlohmann::json(s.level).dump(), s.fieldTotal, players.dump());
 }
 
 } // namespace game

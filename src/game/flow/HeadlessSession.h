@@ -1,7 +1,9 @@
 #pragma once
 // Plays matches with nobody watching: from the main menu it starts a match, waits for its game over,
 // goes back to the menu as a person would, and keeps one summary per match.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Disposable.h"
@@ -10,33 +12,62 @@
 namespace game {
 
 class GameManager;
+class LevelsSettings;
+class PlayerData;
+class HarvesterMachine;
 
 class HeadlessSession {
 public:
+    struct PlayerSummary {
+        std::string name;
+        bool bot = true;
+        double harvested = 0; // percent of the field
+        int trucks = 0;
+        int kills = 0;
+        int deaths = 0;
+        int level = 1;
+    };
     struct MatchSummary {
         GameOverReason result = GameOverReason::Undefined;
+        std::string level;
+        std::int64_t fieldTotal = 0;
+        std::vector<PlayerSummary> players;
         float roundTime = 0;
         double gameSeconds = 0;
         long frames = 0;
     };
 
-    HeadlessSession(GameManager& manager, int matches);
+    struct Options {
+        int matches = 1;
+        // Field to play: a number from 1, or an id; empty plays the last field the player opened.
+        std::string level;
+        LevelsSettings* levels = nullptr;
+    };
+
+    HeadlessSession(GameManager& manager, Options options);
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
-    bool Done() const { return static_cast<int>(_summaries.size()) >= _matches; }
+    bool Done() const { return static_cast<int>(_summaries.size()) >= _options.matches; }
+    // The field id the next match plays; empty when the asked-for field does not exist.
+    std::string ChooseLevel() const;
     const std::vector<MatchSummary>& Summaries() const { return _summaries; }
     // The summary as one JSON line (no newline).
     static std::string ToJson(const MatchSummary& s);
 
 private:
+    void BackInTheMenu();
+    MatchSummary Summarize();
     GameManager& _manager;
-    int _matches;
+    Options _options;
+    bool _played = false;
     double _matchStartTime = 0;
     long _matchStartFrame = 0;
     std::vector<MatchSummary> _summaries;
-    engine::Disposable _subscription;
+    engine::CompositeDisposable _subscriptions;
+    const std::vector<PlayerData*>* _players = nullptr;
+    std::unordered_map<const HarvesterMachine*, int> _deaths;
 };
 
 } // namespace game

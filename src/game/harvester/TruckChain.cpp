@@ -6,7 +6,18 @@ namespace game {
 
 TruckChain::TruckChain() {
     _points.reserve(256);
+    _lengths.reserve(256);
     _buffer.reserve(256);
+}
+
+void TruckChain::AddNextPoint(const engine::Vector3& point) {
+    _lengths.push_back(_points.empty() ? 0.0f : engine::math::Distance(point, _points.back()));
+    _points.push_back(point);
+}
+
+void TruckChain::Clear() {
+    _points.clear();
+    _lengths.clear();
 }
 
 void TruckChain::GetTruckPositions(const std::vector<float>& trailDistances,
@@ -19,11 +30,12 @@ void TruckChain::GetTruckPositions(const std::vector<float>& trailDistances,
         if (i < 1) continue;
         float remaining = carry + s;
         for (;;) {
-            const engine::Vector3& a = _points[static_cast<std::size_t>(i)];
-            const engine::Vector3& b = _points[static_cast<std::size_t>(i - 1)];
-            float length = engine::math::Distance(a, b);
+            const auto k = static_cast<std::size_t>(i);
+            const float length = _lengths[k];
             if (remaining - length <= 0) {
-                engine::Vector3 dir = length <= 1e-5f ? engine::Vector3(0) : (b - a) / length;
+                const engine::Vector3& a = _points[k];
+                const engine::Vector3 dir =
+                    length <= 1e-5f ? engine::Vector3(0) : (_points[k - 1] - a) / length;
                 _buffer.push_back(a + dir * remaining);
                 carry = remaining;
                 break;
@@ -40,22 +52,22 @@ void TruckChain::GetTruckPositions(const std::vector<float>& trailDistances,
 }
 
 void TruckChain::TrimToLength(float totalLength) {
-    _buffer.clear();
     for (int i = static_cast<int>(_points.size()) - 1; i >= 1; --i) {
-        const engine::Vector3& newer = _points[static_cast<std::size_t>(i)];
-        const engine::Vector3& older = _points[static_cast<std::size_t>(i - 1)];
-        float length = engine::math::Distance(newer, older);
-        _buffer.push_back(newer);
+        const auto k = static_cast<std::size_t>(i);
+        const float length = _lengths[k];
         totalLength -= length;
-        if (totalLength <= 0) {
-            // The cut lies on this segment, (length + total) from its newer end.
-            float keep = length + totalLength;
-            engine::Vector3 dir = length <= 1e-5f ? engine::Vector3(0) : (older - newer) / length;
-            _buffer.push_back(newer + dir * keep);
-            std::reverse(_buffer.begin(), _buffer.end());
-            _points.swap(_buffer);
-            return;
-        }
+        if (totalLength > 0) continue;
+        // The cut lies on this segment, (length + total) from its newer end: it becomes the
+        // oldest point and everything older goes.
+        const float keep = length + totalLength;
+        const engine::Vector3& newer = _points[k];
+        const engine::Vector3 dir = length <= 1e-5f ? engine::Vector3(0) : (_points[k - 1] - newer) / length;
+        _points[k - 1] = newer + dir * keep;
+        _lengths[k] = keep;
+        _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(k - 1));
+        _lengths.erase(_lengths.begin(), _lengths.begin() + static_cast<std::ptrdiff_t>(k - 1));
+        _lengths[0] = 0;
+        return;
     }
     // Path used up before the length: unchanged.
 }

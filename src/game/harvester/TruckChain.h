@@ -1,6 +1,7 @@
 #pragma once
 // The path a harvester's trail anchor has driven (oldest point first), walked backwards to place
-// its trucks and trimmed to the chain's length every frame.
+// its trucks and trimmed to the chain's length every frame. Each segment's length is measured
+// once, when its newer point is added, so the per-frame walks take no square roots.
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -11,8 +12,8 @@ class TruckChain {
 public:
     TruckChain();
 
-    void AddNextPoint(const engine::Vector3& point) { _points.push_back(point); }
-    void Clear() { _points.clear(); }
+    void AddNextPoint(const engine::Vector3& point);
+    void Clear();
     const std::vector<engine::Vector3>& Points() const { return _points; }
 
     // Points at the given spacings, walking back from the newest point; each spacing continues
@@ -24,6 +25,8 @@ public:
 
 private:
     std::vector<engine::Vector3> _points;
+    // _lengths[i]: from point i - 1 to point i (0 for the oldest point).
+    std::vector<float> _lengths;
     std::vector<engine::Vector3> _buffer;
 };
 

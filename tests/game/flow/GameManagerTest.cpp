@@ -164,7 +164,7 @@ TEST_F(GameManagerTest, ReviveRaisesTheClockToItsMinimum) {
         player->m_WasRevived = false;
         StartAndPlay();
         RunFor(gm->RoundTime() - c.secondsLeft);
-        Hub::HarvesterExploded.Fire(player);
+        player->CheatDeath(); // dies for real: only a dead harvester can be revived
         EXPECT_GE(Find("StopAllMachines"), 0);
         RunFor(1.05f);
         ASSERT_EQ(gm->CurrentState(), GameState::Revive);

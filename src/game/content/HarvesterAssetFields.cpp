@@ -1,0 +1,88 @@
+#include "game/content/HarvesterAssetFields.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Layers.h"
+#include "game/flow/JsonAssetReader.h"
+
+namespace game {
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+constexpr std::string_view kEaseNames[] = {
+    "Linear",    "InQuad",    "OutQuad",    "InOutQuad", "InCubic",   "OutCubic",   "InOutCubic",
+    "InQuart",   "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",  "InOutQuint", "InSine",
+    "OutSine",   "InOutSine", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+    "InOutCirc", "InBack",    "OutBack",    "InOutBack", "InElastic", "OutElastic", "InOutElastic",
+    "InBounce",  "OutBounce", "InOutBounce"};
+} // namespace
+
+void HarvesterAssetFields::ReadVector3(JsonAssetReader& r, std::string_view key, engine::Vector3& out) {
+    std::vector<float> values;
+    r.Read(key, values);
+    if (values.empty()) return;
+    if (values.size() != 3) r.Fail(key, fmt::format("expected [x, y, z], got {} numbers", values.size()));
+    out = {values[0], values[1], values[2]};
+}
+
+void HarvesterAssetFields::ReadColor(JsonAssetReader& r, std::string_view key, engine::Color& out) {
+    std::string text;
+    r.Read(key, text);
+    if (text.empty()) return;
+    if (text[0] != '#' || (text.size() != 7 && text.size() != 9))
+        r.Fail(key, fmt::format("\"{}\" is not a colour; expected \"#RRGGBB\" or \"#RRGGBBAA\"", text));
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t i = 1; i + 1 < text.size(); i += 2) {
+        const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0) r.Fail(key, fmt::format("\"{}\" is not a colour; expected hex digits", text));
+        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {channels[0], channels[1], channels[2], channels[3]};
+}
+
+void HarvesterAssetFields::ReadMask(JsonAssetReader& r, std::string_view key, std::uint32_t& out) {
+    std::string text = "\x01"; // stays when the key is absent
+    r.Read(key, text);
+    if (text == "\x01") return;
+    std::uint32_t mask = 0;
+    std::istringstream names(text);
+    std::string name;
+    while (names >> name) {
+        const int layer = engine::Layers::NameToLayer(name);
+        if (layer < 0) r.Fail(key, fmt::format("unknown layer \"{}\"", name));
+        mask |= engine::Layers::Mask(layer);
+    }
+    out = mask;
+}
+
+void HarvesterAssetFields::ReadEase(JsonAssetReader& r, std::string_view key, engine::Ease& out) {
+    std::string text;
+    r.Read(key, text);
+    if (text.empty()) return;
+    for (std::size_t i = 0; i < std::size(kEaseNames); ++i)
+        if (kEaseNames[i] == text) {
+            out = static_cast<engine::Ease>(i);
+            return;
+        }
+    r.Fail(key, fmt::format("unknown ease \"{}\"", text));
+}
+
+void HarvesterAssetFields::ReadBox(JsonAssetReader& r, std::string_view key, engine::Vector3& center,
+                                   engine::Vector3& size) {
+    r.ReadObject(key, [&](JsonAssetReader& box) {
+        ReadVector3(box, "Center", center);
+        ReadVector3(box, "Size", size);
+    });
+    if (size.x <= 0 || size.y <= 0 || size.z <= 0) r.Fail(key, "every side of the box must be positive");
+}
+
+} // namespace game
