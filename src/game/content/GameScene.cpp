@@ -1,6 +1,9 @@
 #include "game/content/GameScene.h"
 
+#include "game/content/GameLayers.h"
+#include "game/content/HarvesterTemplate.h"
 #include "game/content/PlantTemplates.h"
+#include "game/content/TruckTemplate.h"
 #include "game/content/WorldTemplates.h"
 #include "game/field/SheafManager.h"
 #include "game/flow/CleanupSystem.h"
@@ -33,6 +36,7 @@ namespace game {
 GameScene GameScene::Build(engine::Scene& scene) {
     GameScene built;
 
+    GameLayers::Define();
     // Configuration first: everything after reads it when created.
     auto& configObject = scene.CreateGameObject("GameConfig");
     built.config = &configObject.AddComponent<GameConfigManage>();
@@ -72,10 +76,17 @@ GameScene GameScene::Build(engine::Scene& scene) {
     systems.AddComponent<PauseSystem>();
     systems.AddComponent<CleanupSystem>();
 
-    auto& player = scene.CreateGameObject("Player");
+    // Trucks and harvesters carry every plant kind the catalogue grows.
+    std::vector<PlantData*> kinds;
+    for (const auto& kind : levels->PlantKinds()) kinds.push_back(kind.get());
+    const engine::Prefab& truck = TruckTemplate::Register(TruckTemplate::Load(), kinds);
+    auto harvester = HarvesterTemplate::Load();
+    const engine::Prefab& playerTemplate = HarvesterTemplate::Register(harvester, &truck, true, kinds);
+    built.botTemplate = &HarvesterTemplate::Register(harvester, &truck, false, kinds);
+    auto& player = scene.Instantiate(playerTemplate);
+    player.SetName("Player");
     player.SetTag(std::string(Constants::HARVESTER_TAG));
-    built.player = &player.AddComponent<HarvesterMachine>();
-    built.player->m_IsPlayer = true;
+    built.player = player.GetComponent<HarvesterMachine>();
 
     built.manager = &scene.CreateGameObject("GameManager").AddComponent<GameManager>();
     built.manager->playerMachine = built.player;

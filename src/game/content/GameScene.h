@@ -15,6 +15,7 @@ struct GameScene {
     HarvesterMachine* player = nullptr;
     GameConfigManage* config = nullptr;
     LevelsSettings* levels = nullptr;
+    const engine::Prefab* botTemplate = nullptr;
 
     // Loud: a bad asset throws engine::AssetError naming the file and the field.
     static GameScene Build(engine::Scene& scene);
