@@ -88,9 +88,14 @@ TEST_F(HeadlessRunTest, AMatchEndsByTimeoutWithItsFlowInOrderAndRepeatsByteForBy
     ProcessResult first = Cropline("--headless --seed 1 --trace " + a.string());
     ASSERT_EQ(first.status, 0) << first.err;
     auto summary = nlohmann::json::parse(LastLine(first.out));
-    EXPECT_EQ(summary["result"], "Timeout");
-    EXPECT_EQ(summary["roundTime"], 0);
+    // A match ends by time or by the player's crash, never otherwise.
+    const bool timeout = summary["result"] == "Timeout";
+    EXPECT_TRUE(timeout || summary["result"] == "Collision") << summary.dump();
+    if (timeout) {
+        EXPECT_EQ(summary["roundTime"], 0);
+    }
     EXPECT_GT(summary["frames"].get<int>(), 0);
+    EXPECT_FALSE(summary["players"].empty());
 
     auto lines = ReadLines(a);
     auto at = [&](const std::string& name, std::size_t from = 0) -> std::ptrdiff_t {
@@ -101,7 +106,8 @@ TEST_F(HeadlessRunTest, AMatchEndsByTimeoutWithItsFlowInOrderAndRepeatsByteForBy
     auto prepare = at("GamePrepareEntered");
     ASSERT_GE(prepare, 0);
     std::ptrdiff_t play = -1;
-    for (std::size_t i = 0; i < lines.size(); ++i)
+    // The first entry into play (a revive enters it again later).
+    for (std::size_t i = 0; i < lines.size() && play < 0; ++i)
         if (lines[i]["name"] == "StateChange" && lines[i]["payload"]["to"] == "GamePlay")
             play = static_cast<std::ptrdiff_t>(i);
     ASSERT_GT(play, prepare);
@@ -110,16 +116,22 @@ TEST_F(HeadlessRunTest, AMatchEndsByTimeoutWithItsFlowInOrderAndRepeatsByteForBy
     EXPECT_NEAR(playT - prepareT, 0.5, 1.0 / 60 + 1e-6);
     auto entered = at("GameplayEntered", static_cast<std::size_t>(play));
     auto started = at("GameStarted", static_cast<std::size_t>(play));
-    auto exited = at("GameplayExited", static_cast<std::size_t>(play));
-    auto finalized = at("CollectedPlantsFinalized", static_cast<std::size_t>(play));
     auto over = at("GameOver", static_cast<std::size_t>(play));
+    // The last exit from play before the game over (a revive re-enters play).
+    std::ptrdiff_t exited = -1;
+    for (std::ptrdiff_t i = over; i > play && exited < 0; --i)
+        if (lines[static_cast<std::size_t>(i)]["name"] == "GameplayExited") exited = i;
+    auto finalized =
+        at("CollectedPlantsFinalized", static_cast<std::size_t>(std::max<std::ptrdiff_t>(exited, 0)));
     EXPECT_GT(entered, play);
     EXPECT_GT(started, entered);
     EXPECT_GT(exited, started);
     EXPECT_GT(finalized, exited);
     EXPECT_GT(over, finalized);
     double exitedT = lines[static_cast<std::size_t>(exited)]["t"];
-    EXPECT_NEAR(exitedT - playT, 120.0, 1.0 / 60 + 1e-6);
+    if (timeout && at("PlayerRevived") < 0) {
+        EXPECT_NEAR(exitedT - playT, 120.0, 1.0 / 60 + 1e-6);
+    }
 
     ProcessResult second = Cropline("--headless --seed 1 --trace " + b.string());
     ASSERT_EQ(second.status, 0);
@@ -152,6 +164,20 @@ TEST_F(HeadlessRunTest, ABadConfigurationStopsStartUpWithOneLineNamingTheProblem
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(HeadlessRunTest, EveryFieldPlaysToItsEndTheSameWayForTheSameSeed) {
+    for (int level : {2, 5, 8, 11}) {
+        SCOPED_TRACE(level);
+        std::string args =
+            "--headless --seed " + std::to_string(level * 3) + " --level " + std::to_string(level);
+        ProcessResult a = Cropline(args), b = Cropline(args);
+        ASSERT_EQ(a.status, 0) << a.err;
+        auto summary = nlohmann::json::parse(LastLine(a.out));
+        EXPECT_TRUE(summary["result"] == "Timeout" || summary["result"] == "Collision");
+        EXPECT_GT(summary["fieldTotal"].get<long>(), 0);
+        EXPECT_EQ(a.out, b.out);
     }
 }
 

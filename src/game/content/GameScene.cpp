@@ -12,6 +12,7 @@
 #include "game/flow/GameConfigManage.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/IngameManager.h"
+#include "game/flow/Matchmaker.h"
 #include "game/flow/PauseSystem.h"
 #include "game/flow/ResourcesSystem.h"
 #include "game/flow/SettingsLoader.h"
@@ -19,7 +20,14 @@
 #include "game/framework/AutoPooler.h"
 #include "game/framework/GenericPooler.h"
 #include "game/framework/PoolingPreWarmer.h"
+#include "game/harvester/GameInput.h"
+#include "game/harvester/GamePlayControl.h"
 #include "game/harvester/HarvesterMachine.h"
+#include "game/opponents/AIPlayersManager.h"
+#include "game/opponents/Autopilot.h"
+#include "game/opponents/BotTasks.h"
+#include "game/opponents/HarvesterSpawner.h"
+#include "game/opponents/PlayerNames.h"
 #include "game/presentation/Locale.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LeaderboardSettingsLoader.h"
@@ -33,7 +41,7 @@
 
 namespace game {
 
-GameScene GameScene::Build(engine::Scene& scene) {
+GameScene GameScene::Build(engine::Scene& scene, const Options& options) {
     GameScene built;
 
     GameLayers::Define();
@@ -75,6 +83,7 @@ GameScene GameScene::Build(engine::Scene& scene) {
     systems.AddComponent<ResourcesSystem>();
     systems.AddComponent<PauseSystem>();
     systems.AddComponent<CleanupSystem>();
+    systems.AddComponent<Matchmaker>();
 
     // Trucks and harvesters carry every plant kind the catalogue grows.
     std::vector<PlantData*> kinds;
@@ -87,6 +96,28 @@ GameScene GameScene::Build(engine::Scene& scene) {
     player.SetName("Player");
     player.SetTag(std::string(Constants::HARVESTER_TAG));
     built.player = player.GetComponent<HarvesterMachine>();
+
+    // Bots come from a pool of the bot template, each with its own copy of the bots' tree.
+    auto& opponents = scene.CreateGameObject("Opponents");
+    auto& ai = opponents.AddComponent<AIPlayersManager>();
+    ai._botTemplate = built.botTemplate;
+    ai._botTree = BotTasks::LoadTree(BotTasks::kBotTree);
+    auto& spawner = opponents.AddComponent<HarvesterSpawner>();
+    spawner._playerMachine = built.player;
+    spawner._aiManager = &ai;
+    spawner._playerNames = std::make_shared<PlayerNames>(PlayerNames::Load());
+    spawner.SetSafeSpawnRadius(8);
+
+    auto& controls = scene.CreateGameObject("Controls");
+    auto& input = controls.AddComponent<GameInput>();
+    auto& control = controls.AddComponent<GamePlayControl>();
+    control.input = &input;
+    control.player = built.player;
+    if (options.autopilot) {
+        auto& pilot = controls.AddComponent<Autopilot>();
+        pilot.player = built.player;
+        pilot.tree = BotTasks::LoadTree(BotTasks::kAutopilotTree);
+    }
 
     built.manager = &scene.CreateGameObject("GameManager").AddComponent<GameManager>();
     built.manager->playerMachine = built.player;

@@ -17,8 +17,13 @@ struct GameScene {
     LevelsSettings* levels = nullptr;
     const engine::Prefab* botTemplate = nullptr;
 
+    struct Options {
+        // Nobody at the controls: the autopilot swipes for the player (headless and screenshot runs).
+        bool autopilot = true;
+    };
     // Loud: a bad asset throws engine::AssetError naming the file and the field.
-    static GameScene Build(engine::Scene& scene);
+    static GameScene Build(engine::Scene& scene, const Options& options);
+    static GameScene Build(engine::Scene& scene) { return Build(scene, Options{}); }
 };
 
 } // namespace game
