@@ -222,8 +222,14 @@ TEST(GameConfigTest, TheShippedAssetLoadsQuietlyWithPercentLevelSteps) {
     GameConfigLoader::Load(loaded);
     // The harvested amount is a percentage: the shipped steps are whole percents from 0.
     EXPECT_EQ(loaded.Harvest.LevelThresholds, (std::vector<float>{0, 5, 10, 25}));
-    loaded.Harvest.LevelThresholds = GameConfig().Harvest.LevelThresholds;
-    EXPECT_EQ(loaded, GameConfig());
+    // Turning tighter than the fallback keeps harvesters off the walls.
+    EXPECT_EQ(loaded.Controls.MinTurnRadius, 8.0f);
+    EXPECT_EQ(loaded.Controls.MaxTurnRadius, 8.0f);
+    GameConfig fallback;
+    loaded.Harvest.LevelThresholds = fallback.Harvest.LevelThresholds;
+    loaded.Controls.MinTurnRadius = fallback.Controls.MinTurnRadius;
+    loaded.Controls.MaxTurnRadius = fallback.Controls.MaxTurnRadius;
+    EXPECT_EQ(loaded, fallback);
     EXPECT_TRUE(log.Lines().empty());
 }
 
