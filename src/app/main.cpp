@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/WindowRun.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/loop/FrameLoop.h"
 #include "game/content/GameScene.h"
+#include "game/content/VisualScene.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HeadlessSession.h"
 #include "game/framework/UpdateSystem.h"
@@ -65,7 +67,9 @@ int RunHeadless(const Options& o) {
 
     game::GameScene built;
     try {
-        built = game::GameScene::Build(scene);
+        built = game::GameScene::Build(scene, {.autopilot = true});
+        // The looks are part of the match: reels set how wide a harvester cuts.
+        game::VisualScene::Add(scene, built);
     } catch (const engine::AssetError& e) {
         std::fprintf(stderr, "cropline: %s\n", e.what());
         return 2;
@@ -143,8 +147,12 @@ int main(int argc, char** argv) {
     game::GameData::OpenStore(DataDirectory(o));
     game::GameData::Create();
 
+    if (!o.screenshot.empty())
+        return app::RunScreenshot({o.screenshot, o.at, o.level, o.seed, o.quality, o.size});
     if (!o.headless) {
-        std::fprintf(stderr, "cropline: no window in this build yet; running the headless match instead\n");
+        int rc = app::RunWindow({o.level, o.seed, o.quality, o.size, false});
+        if (rc != app::kNoDisplay) return rc;
+        // No display: it said so in one line; play the headless match instead.
     }
     return RunHeadless(o);
 }

@@ -19,7 +19,7 @@ struct GameScene {
 
     struct Options {
         // Nobody at the controls: the autopilot swipes for the player (headless and screenshot runs).
-        bool autopilot = true;
+        bool autopilot = false;
     };
     // Loud: a bad asset throws engine::AssetError naming the file and the field.
     static GameScene Build(engine::Scene& scene, const Options& options);

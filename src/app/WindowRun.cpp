@@ -1,0 +1,249 @@
+#include "app/WindowRun.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/platform/Platform.h"
+#include "engine/reactive/Dispatcher.h"
+#include "engine/render/RenderDevice.h"
+#include "game/content/GameScene.h"
+#include "game/content/VisualScene.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/IngameManager.h"
+#include "game/framework/UpdateSystem.h"
+#include "game/harvester/GameInput.h"
+#include "game/harvester/GamePlayControl.h"
+#include "game/harvester/HarvesterMachine.h"
+#include "game/opponents/Autopilot.h"
+#include "game/opponents/BotTasks.h"
+#include "game/presentation/GPUMaterialChanger.h"
+#include "game/progress/LevelData.h"
+#include "game/progress/LevelsSettings.h"
+
+namespace app {
+namespace {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    if (text.empty()) return true;
+    int w = 0, h = 0;
+    char x = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
+        w > 8192 || h > 8192)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+// The level a "--level" names: a number from 1, or an id; empty keeps the game's own choice.
+std::string LevelId(const std::string& level) {
+    if (level.empty()) return {};
+    game::IngameManager* ingame = game::IngameManager::Instance();
+    game::LevelsSettings* levels = ingame ? ingame->Levels() : nullptr;
+    bool number = true;
+    for (char c : level) number = number && std::isdigit(static_cast<unsigned char>(c));
+    if (number && levels) {
+        if (game::LevelData* data = levels->GetLevelDataAt(std::atoi(level.c_str()))) return data->LevelId;
+        return {};
+    }
+    return number ? std::string() : level;
+}
+
+// The running game: the scene, its flow and its looks, with matches started as a player would.
+struct Game {
+    engine::Scene scene{"Game"};
+    game::GameScene built;
+    game::VisualScene visuals;
+    std::string level;
+    float restartDelay = 2.5f;
+    engine::Disposable flow;
+
+    bool Build(engine::RenderSettings* look, std::string& error) {
+        engine::FrameLoop::ResetClock();
+        game::UpdateSystem::Init();
+        engine::Scene::SetActive(&scene);
+        try {
+            built = game::GameScene::Build(scene);
+        } catch (const engine::AssetError& e) {
+            error = e.what();
+            return false;
+        }
+        visuals = game::VisualScene::Add(scene, built);
+        if (look) game::VisualScene::ApplyLook(*look);
+        AddControls();
+        if (built.manager)
+            flow = built.manager->StateChanged().Subscribe([this](const game::GameManager::StateChange& c) {
+                if (c.newGameState == game::GameState::MainMenu) {
+                    engine::Dispatcher::Timer(0, [this] { StartMatch(); });
+                } else if (c.newGameState == game::GameState::GameOver) {
+                    engine::Dispatcher::Timer(restartDelay, [this] {
+                        if (built.manager) built.manager->ShowMainMenu();
+                    });
+                }
+            });
+        return true;
+    }
+
+    // Swipes steer the player until the screens bring their own controls.
+    void AddControls() {
+        if (scene.FindObjectOfType<game::GamePlayControl>(true)) return;
+        auto& controls = scene.CreateGameObject("Controls");
+        controls.SetActive(false);
+        auto& input = controls.AddComponent<game::GameInput>();
+        auto& control = controls.AddComponent<game::GamePlayControl>();
+        control.input = &input;
+        control.player = built.player;
+        controls.SetActive(true);
+    }
+
+    // Nobody plays a screenshot's match: the autopilot drives the player through the same controls.
+    void AddAutopilot() {
+        if (scene.FindObjectOfType<game::Autopilot>(true) || !built.player) return;
+        auto& pilot = scene.CreateGameObject("Autopilot");
+        pilot.SetActive(false);
+        auto& autopilot = pilot.AddComponent<game::Autopilot>();
+        autopilot.player = built.player;
+        try {
+            autopilot.tree = game::BotTasks::LoadTree(game::BotTasks::kAutopilotTree);
+        } catch (const engine::AssetError& e) {
+            std::fprintf(stderr, "cropline: %s; the player drives straight on\n", e.what());
+        }
+        pilot.SetActive(true);
+    }
+
+    void StartMatch() {
+        game::GameManager* manager = built.manager;
+        if (!manager || manager->CurrentState() != game::GameState::MainMenu) return;
+        if (game::IngameManager* ingame = game::IngameManager::Instance()) {
+            const std::string id = LevelId(level);
+            if (!id.empty()) ingame->SetCurrentLevelId(id);
+        }
+        manager->StartGame();
+    }
+
+    ~Game() {
+        flow.Dispose();
+        engine::Scene::SetActive(nullptr);
+    }
+};
+
+void Seed(long long seed) {
+    const std::uint32_t s = seed >= 0 ? static_cast<std::uint32_t>(seed) : std::random_device{}();
+    engine::Random::InitState(s);
+}
+
+std::string DeviceName(const engine::RenderDevice& device) {
+    const std::string& info = device.driverInfo();
+    const auto bar = info.find('|');
+    std::string name = bar == std::string::npos ? info : info.substr(bar + 1);
+    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+    return name;
+}
+
+std::string StatsJson(const engine::FrameStats& s, const std::string& file, double at) {
+    return fmt::format(
+        "{{\"file\": \"{}\", \"gameTime\": {:.3f}, \"drawCalls\": {}, \"shadowDrawCalls\": {}, "
+        "\"instances\": {}, \"triangles\": {}, \"visibleChunks\": {}, \"culledChunks\": {}, "
+        "\"shadowPass\": {}, \"cameras\": {}, \"quality\": {}}}",
+        file, at, s.drawCalls, s.shadowDrawCalls, s.instances, s.triangles, s.visibleChunks, s.culledChunks,
+        s.shadowPass ? "true" : "false", s.cameras, engine::Application::GetQualityLevel());
+}
+
+} // namespace
+
+int RunWindow(const WindowRunOptions& o) {
+    engine::WindowOptions w;
+    if (!ParseSize(o.size, w.width, w.height)) {
+        std::fprintf(stderr, "cropline: --size wants WxH, such as 540x960 (got \"%s\")\n", o.size.c_str());
+        return 2;
+    }
+    engine::DisplayStatus display = engine::Platform::DetectDisplay();
+    if (!display.available) {
+        std::fprintf(stderr, "cropline: %s\n", display.reason.c_str());
+        return kNoDisplay;
+    }
+    w.fullscreen = o.fullscreen;
+    std::string error;
+    auto window = engine::Window::Create(w, error);
+    if (!window) {
+        std::fprintf(stderr, "cropline: %s\n", error.c_str());
+        return kNoDisplay;
+    }
+    Seed(o.seed);
+    game::GPUMaterialChanger::CheckMali(DeviceName(window->device()));
+    engine::Application::SetQualityLevel(o.quality <= 0 ? 0 : 1, true);
+    engine::Application::targetFrameRate = 60;
+
+    Game game;
+    game.level = o.level;
+    if (!game.Build(&window->device().settings, error)) {
+        std::fprintf(stderr, "cropline: %s\n", error.c_str());
+        return 2;
+    }
+    window->Run(game.scene);
+    return 0;
+}
+
+int RunScreenshot(const ScreenshotOptions& o) {
+    if (o.file.empty()) {
+        std::fprintf(stderr, "cropline: --screenshot needs a file name\n");
+        return 2;
+    }
+    engine::WindowOptions w;
+    if (!ParseSize(o.size, w.width, w.height)) {
+        std::fprintf(stderr, "cropline: --size wants WxH, such as 540x960 (got \"%s\")\n", o.size.c_str());
+        return 2;
+    }
+    // Offscreen whatever the desktop: the picture must not depend on a display.
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    w.offscreen = true;
+    w.hidden = true;
+    w.resizable = false;
+    std::string error;
+    auto window = engine::Window::Create(w, error);
+    if (!window) {
+        std::fprintf(stderr, "cropline: %s\n", error.c_str());
+        return 4;
+    }
+    Seed(o.seed);
+    engine::Application::SetQualityLevel(o.quality <= 0 ? 0 : 1, true);
+    engine::Application::vSyncCount = 0;
+
+    Game game;
+    game.level = o.level;
+    if (!game.Build(&window->device().settings, error)) {
+        std::fprintf(stderr, "cropline: %s\n", error.c_str());
+        return 2;
+    }
+    game.AddAutopilot();
+    // The match runs on the fixed frame of the headless loop; only the asked-for frame is drawn.
+    const float dt = 1.0f / 60;
+    const double at = std::max(0.0f, o.at);
+    const long cap = static_cast<long>(at * 60) + 600;
+    long frames = 0;
+    while (engine::Time::time + 1e-6 < at && frames++ < cap && !engine::Application::quitRequested)
+        engine::FrameLoop::RunFrame(game.scene, dt);
+    // The quality the match chose for itself (low-quality mode) gives way to the asked-for one.
+    engine::Application::SetQualityLevel(o.quality <= 0 ? 0 : 1, true);
+    if (!window->Screenshot(game.scene, o.file, error)) {
+        std::fprintf(stderr, "cropline: %s\n", error.c_str());
+        return 4;
+    }
+    std::printf("%s\n", StatsJson(window->device().stats(), o.file, engine::Time::time).c_str());
+    return 0;
+}
+
+} // namespace app

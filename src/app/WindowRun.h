@@ -1,0 +1,35 @@
+#pragma once
+// The game in a window, and the offscreen screenshot of a seeded match. Until the menus exist the
+// window goes straight into a match on the chosen field (the first by default) and starts the next
+// one after each game over; a mouse drag or a finger steers.
+#include <string>
+
+namespace app {
+
+struct WindowRunOptions {
+    std::string level;   // index from 1, or a level id; empty: the first field
+    long long seed = -1; // negative: a fresh seed
+    int quality = 1;     // 0: no shadows
+    std::string size;    // "WxH"; empty: 540x960
+    bool fullscreen = false;
+};
+
+struct ScreenshotOptions {
+    std::string file;
+    float at = 40; // game seconds since start
+    std::string level;
+    long long seed = -1;
+    int quality = 1;
+    std::string size;
+};
+
+// Exit codes besides 0: 2 a bad asset or option, 3 no display to open a window on (said on stderr
+// in one line; the caller may fall back to the headless match), 4 a rendering failure.
+inline constexpr int kNoDisplay = 3;
+
+int RunWindow(const WindowRunOptions& options);
+// Plays the match offscreen up to `at`, writes the frame as a PNG and prints its statistics as one
+// JSON line on stdout.
+int RunScreenshot(const ScreenshotOptions& options);
+
+} // namespace app

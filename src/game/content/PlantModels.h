@@ -1,0 +1,22 @@
+#pragma once
+// The crops as they stand in the field: one model per plant kind and variant, sized to fill its
+// tile cell (about 1.2 m) so a field reads as a carpet of crop from the game camera, with the
+// kind's colour on top where the camera sees it. Kinds the game does not know get a bush.
+#include <memory>
+
+namespace engine {
+class Mesh;
+}
+
+namespace game {
+
+class PlantData;
+
+class PlantModels {
+public:
+    static std::shared_ptr<engine::Mesh> Plant(const PlantData& kind, int variant);
+    // A bound bundle of the kind, lying down (what a burst truck drops).
+    static std::shared_ptr<engine::Mesh> Sheaf(const PlantData& kind);
+};
+
+} // namespace game

@@ -1,0 +1,89 @@
+#pragma once
+// The game camera: follows the player's harvester from a fixed direction at a distance and height
+// given by the zoom, zooms out as the player's truck chain grows past a limit, switches the field
+// of view between the match and the menus, and publishes its heading every frame (the player's
+// controls are relative to it).
+#include "engine/core/Component.h"
+#include "engine/core/Disposable.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "game/framework/UpdateSystem.h"
+#include "game/presentation/AnimationCurve.h"
+
+namespace engine {
+class Camera;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+class HarvesterMachine;
+class SkinCamera;
+
+class CameraController : public engine::Component, public IUpdatable, public ILateUpdatable {
+public:
+    explicit CameraController(engine::GameObject& owner) : engine::Component(owner) {}
+
+    // Authored
+    engine::Ref<HarvesterMachine> machine;
+    engine::Ref<engine::Transform> trackedObject;
+    int sheafLimitForZoom = 20;
+    float zoomSpeed = 0.5f;
+    float minZoom = 0.3f;
+    float maxZoom = 0.8f;
+    AnimationCurve distanceCurve = AnimationCurve::Linear(0, 1, 1, 1);
+    AnimationCurve heightCurve = AnimationCurve::Linear(0, 1, 1, 1);
+    engine::Vector3 behindDirectionVector{0, 0, -1};
+    float _inGameFOV = 36;
+    float _inMenuFOV = 60;
+
+    float ZoomNorm() const { return zoomNorm; }
+    // Ends a smooth zoom.
+    void SetZoomNorm(float zoom);
+    void ResetZoom();
+    // Only toward larger zooms in the game; nearby targets are taken at once.
+    void SetZoomSmoothly(float zoom);
+    void UpdateZoom(float diffValue);
+    void SetGameFOV();
+    void SetMainMenuFOV();
+    void SetupAsSkinScreen();
+    void SetupAsMainMenu();
+    // The harvester whose trucks zoom the camera out (and that it follows, unless trackedObject is set).
+    void SetMachine(HarvesterMachine* harvester);
+
+    float Distance() const { return _distance; }
+    float Height() const { return _height; }
+    bool IsFollowing() const { return _following; }
+    bool IsZooming() const { return _zooming; }
+    // Places the camera behind the tracked object now (the late update does it every frame).
+    void Follow();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnSystemUpdate(float deltaTime) override;
+    void OnSystemLateUpdate(float deltaTime) override;
+
+private:
+    void UpdateShape();
+    void StartFollowing();
+    void StopFollowing();
+    void StopZoom();
+    void OnTruckAdded();
+
+    float zoomNorm = 0.3f;
+    engine::Ref<engine::Transform> _transform;
+    engine::Ref<engine::Camera> _camera;
+    engine::Ref<SkinCamera> _skinCamera;
+    float _distance = 1;
+    float _height = 1;
+    float _zoomDiff = 0;
+    float _curZoomSpeed = 0;
+    float _newZoomNorm = 0;
+    bool _following = false;
+    bool _zooming = false;
+    engine::Disposable _machineSubscription;
+};
+
+} // namespace game
