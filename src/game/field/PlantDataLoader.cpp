@@ -14,30 +14,6 @@ namespace game {
 namespace {
 constexpr std::string_view kOwner = "PlantDataLoader";
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "#RRGGBB" or "#RRGGBBAA".
-void ReadColor(JsonAssetReader& r, std::string_view key, engine::Color& out) {
-    std::string text;
-    r.Read(key, text);
-    if (text.empty()) return;
-    if (text[0] != '#' || (text.size() != 7 && text.size() != 9))
-        r.Fail(key, fmt::format("\"{}\" is not a colour; expected \"#RRGGBB\" or \"#RRGGBBAA\"", text));
-    float channels[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        int hi = HexDigit(text[i + 1]);
-        int lo = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-        if (hi < 0 || lo < 0) r.Fail(key, fmt::format("\"{}\" is not a colour; expected hex digits", text));
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
-}
-
 void ReadName(JsonAssetReader& r, std::string_view key, std::string& out) {
     r.Require(key);
     r.Read(key, out);
@@ -47,8 +23,8 @@ void ReadName(JsonAssetReader& r, std::string_view key, std::string& out) {
 void ReadPlant(JsonAssetReader& r, PlantData& p) {
     ReadName(r, "Id", p._id);
     r.Read("DisplayName", p._displayName);
-    ReadColor(r, "Color", p._color);
-    ReadColor(r, "AccentColor", p._accentColor);
+    r.ReadColor("Color", p._color);
+    r.ReadColor("AccentColor", p._accentColor);
     ReadName(r, "PlantTileTemplate", p._plantTileTemplate);
     r.Read("CanBeInclined", p._canBeInclined);
     r.Require("PlantCost");

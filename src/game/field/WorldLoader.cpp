@@ -18,28 +18,6 @@ namespace game {
 namespace {
 constexpr std::string_view kOwner = "WorldLoader";
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-void ReadColor(JsonAssetReader& r, std::string_view key, engine::Color& out) {
-    std::string text;
-    r.Read(key, text);
-    if (text.empty()) return;
-    if (text[0] != '#' || (text.size() != 7 && text.size() != 9))
-        r.Fail(key, fmt::format("\"{}\" is not a colour; expected \"#RRGGBB\" or \"#RRGGBBAA\"", text));
-    float channels[4] = {1, 1, 1, 1};
-    for (std::size_t i = 1; i + 1 < text.size(); i += 2) {
-        int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0) r.Fail(key, fmt::format("\"{}\" is not a colour; expected hex digits", text));
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
-}
-
 engine::Vector2 ReadPair(JsonAssetReader& r, std::string_view key, bool required) {
     if (required) r.Require(key);
     std::vector<float> values;
@@ -81,7 +59,7 @@ void ReadWalls(JsonAssetReader& r, std::string_view key, bool block, WorldData& 
         e.Read("height", w.height);
         if (w.height <= 0) e.Fail("height", "must be above 0");
         w.color = block ? engine::Color{0.36f, 0.5f, 0.62f, 1} : engine::Color{0.55f, 0.42f, 0.3f, 1};
-        ReadColor(e, "color", w.color);
+        e.ReadColor("color", w.color);
         world.walls.push_back(std::move(w));
     });
 }
@@ -126,7 +104,7 @@ void ReadWorld(JsonAssetReader& r, WorldData& world) {
     if (world.walls.empty()) r.Fail("walls", "a field needs walls around it");
     ReadWalls(r, "blocks", true, world);
     ReadZones(r, world);
-    ReadColor(r, "groundColor", world.groundColor);
+    r.ReadColor("groundColor", world.groundColor);
 
     r.Require("harvesterSpawnDots");
     r.ReadObjects("harvesterSpawnDots", [&](JsonAssetReader& e) {

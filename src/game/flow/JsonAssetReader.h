@@ -13,6 +13,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/math/Math.h"
+
 namespace game {
 
 class JsonAssetReader {
@@ -33,6 +35,8 @@ public:
     void Read(std::string_view key, bool& out);
     void Read(std::string_view key, std::string& out);
     void Read(std::string_view key, std::vector<float>& out);
+    // "#RRGGBB" or "#RRGGBBAA"; an absent or empty text leaves `out` alone.
+    void ReadColor(std::string_view key, engine::Color& out);
     // An enum is written as one of its names or as its number; 0, the value of a fresh record, is
     // accepted even when it has no name.
     void ReadEnumValue(std::string_view key, int& out, EnumNames names);
