@@ -34,6 +34,14 @@ int main(int argc, char** argv) {
     bench::SilentReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // The save and locale fuzzers report their own failures; together they are the fuzz figure.
+    auto& figures = bench::Figures();
+    auto save = figures.find("fuzz.save_failures"), locale = figures.find("fuzz.locale_failures");
+    if (save != figures.end() || locale != figures.end())
+        bench::Figure("fuzz.failures",
+                      (save != figures.end() ? save->second.first : 0) +
+                          (locale != figures.end() ? locale->second.first : 0),
+                      "inputs");
     for (auto& [name, figure] : bench::Figures())
         std::printf("{\"name\": \"%s\", \"value\": %.6g, \"unit\": \"%s\"}\n", name.c_str(), figure.first,
                     figure.second.c_str());
