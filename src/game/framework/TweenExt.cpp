@@ -18,6 +18,22 @@ void Unsupported(TweenType type, const char* kind) {
     engine::Log::Errorf("TweenExt:: tween type {} is not implemented for {}", static_cast<int>(type), kind);
 }
 
+// One operation table for 2D and 3D vectors.
+template <class V>
+std::optional<V> DoVectorOperation(TweenType type, const V& start, const V& end, float time,
+                                   const char* kind) {
+    switch (type) {
+    case TweenType::MoveTowards:
+        return MoveTowardsVector(start, end, time);
+    case TweenType::Lerp:
+        return start + (end - start) * engine::math::Clamp01(time);
+    case TweenType::InOutBack:
+        return TweenExt::EaseInOut(start, end, time);
+    }
+    Unsupported(type, kind);
+    return std::nullopt;
+}
+
 } // namespace
 
 bool TweenExt::IsTowardsType(TweenType type) {
@@ -31,30 +47,12 @@ engine::Vector3 TweenExt::ClampToPositive(const engine::Vector3& v) {
 
 std::optional<engine::Vector3> TweenExt::DoOperation(TweenType type, const engine::Vector3& start,
                                                      const engine::Vector3& end, float time) {
-    switch (type) {
-    case TweenType::MoveTowards:
-        return MoveTowardsVector(start, end, time);
-    case TweenType::Lerp:
-        return start + (end - start) * engine::math::Clamp01(time);
-    case TweenType::InOutBack:
-        return EaseInOut(start, end, time);
-    }
-    Unsupported(type, "3D vectors");
-    return std::nullopt;
+    return DoVectorOperation(type, start, end, time, "3D vectors");
 }
 
 std::optional<engine::Vector2> TweenExt::DoOperation(TweenType type, const engine::Vector2& start,
                                                      const engine::Vector2& end, float time) {
-    switch (type) {
-    case TweenType::MoveTowards:
-        return MoveTowardsVector(start, end, time);
-    case TweenType::Lerp:
-        return start + (end - start) * engine::math::Clamp01(time);
-    case TweenType::InOutBack:
-        return EaseInOut(start, end, time);
-    }
-    Unsupported(type, "2D vectors");
-    return std::nullopt;
+    return DoVectorOperation(type, start, end, time, "2D vectors");
 }
 
 std::optional<float> TweenExt::DoOperation(TweenType type, float start, float end, float time) {
