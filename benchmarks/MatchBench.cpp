@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Figures.h"
 #include "engine/core/Application.h"
@@ -30,16 +31,21 @@ void BM_FullMatch(benchmark::State& state) {
         engine::Scene scene("Game");
         engine::FrameLoop::ResetClock();
         game::UpdateSystem::Init();
-        game::GameScene built = game::GameScene::Build(scene);
+        game::GameScene built = game::GameScene::Build(scene, {.autopilot = true}); // as --headless plays
         std::string largest = std::to_string(game::LevelsSettings::Count(built.levels));
         game::HeadlessSession session(*built.manager, {1, largest, built.levels});
 
         long frames = 0, allocatingFrames = 0, countedFrames = 0;
+        // CROPLINE_ALLOC_SITES=N lists the N busiest call stacks that allocate in counted frames.
+        const char* sites = std::getenv("CROPLINE_ALLOC_SITES");
         bool playing = false;
         double playStart = 0;
         auto t0 = std::chrono::steady_clock::now();
         while (!session.Done() && frames < 60L * 60 * 10) {
             std::uint64_t before = bench::AllocationCount();
+            bool counted =
+                playing && game::GameManager::MatchRunning() && engine::Time::time - playStart > 1.0;
+            if (sites) bench::TraceAllocations(counted);
             engine::FrameLoop::RunFrame(scene, 1.0f / 60);
             ++frames;
             if (!playing && game::GameManager::MatchRunning()) {
@@ -51,6 +57,11 @@ void BM_FullMatch(benchmark::State& state) {
                 ++countedFrames;
                 if (bench::AllocationCount() != before) ++allocatingFrames;
             }
+        }
+        if (sites) {
+            bench::TraceAllocations(false);
+            std::fprintf(stderr, "%ld of %ld counted frames allocated\n", allocatingFrames, countedFrames);
+            bench::PrintAllocationSites(stderr, static_cast<std::size_t>(std::atoi(sites)));
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         double simulated = session.Summaries().empty() ? 0 : session.Summaries().back().gameSeconds;

@@ -51,7 +51,7 @@ struct Match {
         built.manager->StartGame();
         Run(45);
         // A scene without the spawner yet: drive harvesters of our own from the spawn points.
-        if (game::HarvesterObjSystem::Parts().empty()) SpawnOwn();
+        if (game::HarvesterObjSystem::Parts().Empty()) SpawnOwn();
         while (engine::Time::time < 40) Run(1);
     }
     ~Match() { engine::Scene::SetActive(nullptr); }

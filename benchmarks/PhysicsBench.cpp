@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include "Figures.h"
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
@@ -18,15 +16,6 @@
 namespace {
 
 using namespace engine;
-
-std::uint64_t g_bulletAllocations = 0;
-void* CountedAlloc(std::size_t size) {
-    ++g_bulletAllocations;
-    return std::malloc(size);
-}
-void CountedFree(void* p) {
-    std::free(p);
-}
 
 struct Listener : Component {
     using Component::Component;
@@ -99,20 +88,19 @@ Measured MeasureField(int plants) {
     const int batchSteps = 400, batchCount = 7;
     std::vector<double> batches;
     batches.reserve(batchCount);
-    std::uint64_t allocs0 = bench::AllocationCount(), bullet0 = g_bulletAllocations;
+    std::uint64_t allocs0 = bench::AllocationCount();
     for (int b = 0; b < batchCount; ++b) {
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < batchSteps; ++i) field.Step();
         auto t1 = std::chrono::steady_clock::now();
         batches.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / batchSteps);
     }
-    std::uint64_t allocs = bench::AllocationCount() - allocs0 + (g_bulletAllocations - bullet0);
+    std::uint64_t allocs = bench::AllocationCount() - allocs0;
     std::sort(batches.begin(), batches.end());
     return {batches.front(), static_cast<double>(allocs) / (batchSteps * batchCount)};
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
-    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
     Measured small{1e30, 0}, large{1e30, 0};
     for (auto _ : state) {
         // Alternating rounds, so a burst of load elsewhere does not land on one field only.

@@ -55,6 +55,8 @@ public:
     int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int i) const { return _children[static_cast<std::size_t>(i)]; }
     const std::vector<Transform*>& children() const { return _children; }
+    // Room for this many children, for a node that is given and loses children during play.
+    void ReserveChildren(std::size_t n) { _children.reserve(n); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     bool IsChildOf(const Transform& other) const;

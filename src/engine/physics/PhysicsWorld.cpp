@@ -8,6 +8,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/RecyclingHeap.h"
 #include "engine/loop/FrameLoop.h"
 
 namespace engine {
@@ -67,13 +68,15 @@ std::unique_ptr<btCollisionShape> MakeShape(ColliderShape type, const ShapePose&
     return nullptr;
 }
 
-Collider* ColliderOf(const btCollisionObject* obj, int part) {
-    auto* tag = static_cast<const ProxyTag*>(obj->getUserPointer());
-    if (!tag) return nullptr;
-    if (tag->kind == ProxyTag::kCollider) return static_cast<const ColliderProxy*>(tag)->collider;
-    auto* body = static_cast<const BodyProxy*>(tag);
-    if (part < 0 || part >= static_cast<int>(body->parts.size())) return nullptr;
-    return body->parts[static_cast<std::size_t>(part)]->collider;
+// Bullet allocates and frees small blocks all through a step: a new pair's collision algorithm, a
+// broadphase proxy, a tree node, a shape rebuilt for a new scale. They go to the recycling heap.
+// Must run before Bullet allocates anything.
+void InstallBulletHeap() {
+    static const bool installed = [] {
+        btAlignedAllocSetCustom(recycling_heap::Allocate, recycling_heap::Free);
+        return true;
+    }();
+    (void)installed;
 }
 
 // A part's placement in its body's frame (the body's object origin, unscaled).
@@ -113,9 +116,17 @@ bool PhysicsWorld::Alive() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+    InstallBulletHeap();
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
-    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
+    // Harvesters and trucks move a box-length every few steps: boxes stretched one half-size ahead
+    // along the motion, and pairs found once per step rather than on every box update, keep the
+    // broadphase off the profile (the full-match bench went from about 65x to 80x real time).
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->m_deferedcollide = true;
+    broadphase->m_prediction = 1.0f;
+    _broadphase = std::move(broadphase);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _config.get());
@@ -129,6 +140,10 @@ PhysicsWorld::PhysicsWorld() {
     _selfExits.reserve(64);
     _selfExitsNow.reserve(64);
     _scratch.reserve(64);
+    _triggerPairs.reserve(4096);
+    // A match's moving colliders and bodies (harvesters, trucks, sheaves) fit without regrowth.
+    _proxies.Reserve(4096);
+    _bodies.Reserve(1024);
     g_created = true;
 }
 
@@ -208,6 +223,8 @@ void PhysicsWorld::ColliderEnabled(Collider& c) {
     } else {
         s = static_cast<std::uint32_t>(_slots.size());
         _slots.emplace_back();
+        // Every slot may come back free: keep room for all of them, so removing never allocates.
+        if (_freeSlots.capacity() < _slots.capacity()) _freeSlots.reserve(_slots.capacity());
     }
     _slots[s] = {&c, 0};
     c._slot = s;
@@ -553,6 +570,7 @@ void PhysicsWorld::Simulate(float dt) {
         _gravity = Physics::gravity;
         _world->setGravity(ToBt(_gravity));
     }
+    _triggerPairs.clear();
     _world->stepSimulation(dt, 0, dt);
     WriteBack();
     Detect();
@@ -562,17 +580,54 @@ void PhysicsWorld::Simulate(float dt) {
 
 // [SECTION] Contacts
 
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!a->hasContactResponse() || !b->hasContactResponse()) {
+        if (dispatcher.needsCollision(a, b)) Get()._triggerPairs.emplace_back(a, b);
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+namespace {
+// The colliders on one side of a trigger pair: a collider's own object, or every solid part of a
+// body. Fill it in place: `first` may point into it.
+struct PairSide {
+    ColliderProxy* one = nullptr;
+    ColliderProxy* const* first = nullptr;
+    std::size_t count = 0;
+};
+void Fill(PairSide& side, const btCollisionObject& o) {
+    auto* tag = static_cast<const ProxyTag*>(o.getUserPointer());
+    if (!tag) return;
+    if (tag->kind == ProxyTag::kCollider) {
+        side.one = const_cast<ColliderProxy*>(static_cast<const ColliderProxy*>(tag));
+        side.first = &side.one;
+        side.count = 1;
+    } else {
+        const auto* body = static_cast<const BodyProxy*>(tag);
+        side.first = body->parts.data();
+        side.count = body->parts.size();
+    }
+}
+} // namespace
+
+// Tested with the same exact shape test the grid uses.
+void PhysicsWorld::DetectTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+    PairSide sa, sb;
+    Fill(sa, a);
+    Fill(sb, b);
+    for (std::size_t i = 0; i < sa.count; ++i)
+        for (std::size_t j = 0; j < sb.count; ++j)
+            if (ShapesOverlap(sa.first[i]->world, sb.first[j]->world))
+                Consider(sa.first[i]->collider, sb.first[j]->collider);
+}
+
 void PhysicsWorld::Detect() {
     if (++_step == 0) _step = 1;
-    const int manifolds = _dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() >= 0) continue;
-            Consider(ColliderOf(m->getBody0(), pt.m_index0), ColliderOf(m->getBody1(), pt.m_index1));
-        }
-    }
+    for (const auto& [a, b] : _triggerPairs) DetectTriggerPair(*a, *b);
     if (_grid.Empty()) return;
     for (ColliderProxy* p : _proxies) {
         if (!p->body) continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/FlatSet.h"
+#include "engine/core/RecyclingHeap.h"
 #include "engine/physics/PairTable.h"
 #include "engine/physics/StaticGrid.h"
 
@@ -19,6 +20,8 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace engine {
 
@@ -28,7 +31,7 @@ struct ProxyTag {
 };
 
 // A collider on the Bullet side: its own collision object, or a part of its body's compound shape.
-struct ColliderProxy : ProxyTag {
+struct ColliderProxy : ProxyTag, recycling_heap::Recycled {
     ColliderProxy();
     ~ColliderProxy();
     Collider* collider = nullptr;
@@ -41,15 +44,16 @@ struct ColliderProxy : ProxyTag {
     WorldShape world; // placement this step, for the grid
 };
 
-struct BodyProxy : ProxyTag {
+struct BodyProxy : ProxyTag, recycling_heap::Recycled {
     BodyProxy();
     ~BodyProxy();
     Rigidbody* rigidbody = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<ColliderProxy*> parts;    // solid colliders, in compound order
-    std::vector<ColliderProxy*> attached; // every collider attached to it
-    Vector3 writtenPosition{0};           // the pose the body and its Transform agreed on last
+    using Proxies = std::vector<ColliderProxy*, recycling_heap::Allocator<ColliderProxy*>>;
+    Proxies parts;              // solid colliders, in compound order
+    Proxies attached;           // every collider attached to it
+    Vector3 writtenPosition{0}; // the pose the body and its Transform agreed on last
     Quaternion writtenRotation{1, 0, 0, 0};
     bool dying = false;
 };
@@ -111,6 +115,11 @@ private:
 
     // Contacts.
     void Detect();
+    // Bullet's pair pass: pairs that involve a trigger are noted for Detect instead of being
+    // given contact points (a trigger only needs to know whether it overlaps).
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    void DetectTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
     void Consider(Collider* a, Collider* b);
     void TouchPair(std::uint32_t a, std::uint32_t b);
     void DropPair(std::size_t index);
@@ -137,6 +146,7 @@ private:
     FlatSet<Collider> _pendingHome;
     bool _attachDirty = false;
     std::vector<Collider*> _scratch;
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> _triggerPairs;
 
     PairTable _pairs;
     std::uint32_t _step = 0;

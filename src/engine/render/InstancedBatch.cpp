@@ -112,6 +112,8 @@ InstanceHandle InstancedBatch::Add(const Matrix4& m, Color color) {
     } else {
         slot = static_cast<std::uint32_t>(_slots.size());
         _slots.emplace_back();
+        // Every slot may come back free: keep room for all of them, so removing never allocates.
+        if (_freeSlots.capacity() < _slots.capacity()) _freeSlots.reserve(_slots.capacity());
     }
     Place(slot, ChunkFor(Vector3(m[3])), m, color);
     _slots[slot].alive = true;

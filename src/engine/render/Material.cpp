@@ -35,24 +35,31 @@ int ShaderIds::OutlineWidth() {
 // [SECTION] PropertyTable
 
 void PropertyTable::SetVector(int id, const Vector4& v) {
-    for (Entry& e : _entries)
-        if (e.id == id) {
-            e.value = v;
+    for (std::size_t i = 0; i < _count; ++i)
+        if (At(i).id == id) {
+            At(i).value = v;
             return;
         }
-    _entries.push_back({id, v});
+    if (_count < kInline)
+        _inline[_count] = {id, v};
+    else
+        _more.push_back({id, v});
+    ++_count;
 }
 
 const Vector4* PropertyTable::Find(int id) const {
-    for (const Entry& e : _entries)
-        if (e.id == id) return &e.value;
+    for (std::size_t i = 0; i < _count; ++i)
+        if (At(i).id == id) return &At(i).value;
     return nullptr;
 }
 
 void PropertyTable::Remove(int id) {
-    for (std::size_t i = 0; i < _entries.size(); ++i)
-        if (_entries[i].id == id) {
-            _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t i = 0; i < _count; ++i)
+        if (At(i).id == id) {
+            // Keep the order: later entries move up one.
+            for (std::size_t j = i + 1; j < _count; ++j) At(j - 1) = At(j);
+            --_count;
+            if (_count >= kInline) _more.pop_back();
             return;
         }
 }

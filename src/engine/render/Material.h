@@ -9,6 +9,7 @@
 //   _Emission     Color  added after lighting (hit flashes, glowing parts); rgb only
 //   _OutlineColor Color  text: outline colour
 //   _OutlineWidth float  text: outline width, 0..0.5 of the glyph's distance range
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -89,15 +90,25 @@ public:
     const Vector4* Find(int id) const;
     bool Has(int id) const { return Find(id) != nullptr; }
     void Remove(int id);
-    void Clear() { _entries.clear(); }
-    bool Empty() const { return _entries.empty(); }
+    void Clear() {
+        _count = 0;
+        _more.clear();
+    }
+    bool Empty() const { return _count == 0; }
 
 private:
     struct Entry {
         int id;
         Vector4 value;
     };
-    std::vector<Entry> _entries;
+    // Blocks and materials hold a handful of properties: the first few live inline, so copying a
+    // block onto a renderer (every spawn, every blink) never touches the heap.
+    static constexpr std::size_t kInline = 4;
+    Entry& At(std::size_t i) { return i < kInline ? _inline[i] : _more[i - kInline]; }
+    const Entry& At(std::size_t i) const { return i < kInline ? _inline[i] : _more[i - kInline]; }
+    std::array<Entry, kInline> _inline {};
+    std::vector<Entry> _more;
+    std::size_t _count = 0;
 };
 
 class Material {

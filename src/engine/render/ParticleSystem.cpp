@@ -38,7 +38,11 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Awake() {
-    if (!mesh) mesh = Mesh::Cube(1);
+    // One cube serves every system (each built its own as it woke). Never destroyed: its GPU copy
+    // is let go through the device's deferred list, which may be gone at exit.
+    static const auto* kCube = new std::shared_ptr<Mesh>(Mesh::Cube(1));
+    if (!mesh) mesh = *kCube;
+    _particles.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
     if (!material) material = Material::Create(ShaderKind::Particles, {}, "Particles");
     if (playOnAwake) Play();
 }
@@ -69,6 +73,9 @@ void ParticleSystem::Emit(int n) {
     Vector3 origin = worldSpace ? Vector3(m[3]) : Vector3(0);
     Vector3 up = worldSpace ? math::Normalized(Vector3(m[1])) : Vector3(0, 1, 0);
     if (math::SqrMagnitude(up) < 0.5f) up = {0, 1, 0};
+    // Room for the whole budget at the first burst (when maxParticles was raised after waking).
+    if (n > 0 && _particles.capacity() < static_cast<std::size_t>(std::max(0, maxParticles)))
+        _particles.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
     for (int i = 0; i < n && static_cast<int>(_particles.size()) < maxParticles; ++i) {
         Particle p;
         Vector3 dir;

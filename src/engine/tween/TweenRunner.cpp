@@ -261,6 +261,8 @@ TweenHandle TweenRunner::Create(TweenKind kind, float duration) {
         st.slots.push_back(std::make_unique<TweenSlot>());
         // Any slot may hold the next sequence: room for a few parts keeps a warm pool from allocating.
         st.slots.back()->items.reserve(8);
+        st.free.reserve(st.slots.capacity());
+        st.active.reserve(st.slots.capacity());
     }
     TweenSlot& s = SlotAt(index);
     s.state = TweenSlot::State::Alive;
@@ -441,6 +443,18 @@ void TweenRunner::Reset() {
         if (s.state == TweenSlot::State::Alive && ++s.generation == 0) s.generation = 1;
         Clear(s);
         st.free.push_back(i);
+    }
+}
+
+void TweenRunner::Reserve(std::size_t count) {
+    auto& st = S();
+    st.slots.reserve(count);
+    st.free.reserve(count);
+    st.active.reserve(count);
+    while (st.slots.size() < count) {
+        st.free.insert(st.free.begin(), static_cast<std::uint32_t>(st.slots.size()));
+        st.slots.push_back(std::make_unique<TweenSlot>());
+        st.slots.back()->items.reserve(8);
     }
 }
 

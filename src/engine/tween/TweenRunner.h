@@ -33,6 +33,8 @@ public:
     static void Update(float gameDelta, float realDelta);
     static void Reset();
     static void EnsureSystem();
+    // Makes sure this many tweens can run at once without the runner growing mid-match.
+    static void Reserve(std::size_t count);
 };
 
 } // namespace engine

@@ -1,4 +1,7 @@
 #include "game/content/GameScene.h"
+#include "game/content/PoolWarmup.h"
+
+#include "engine/tween/TweenRunner.h"
 
 #include "game/content/GameLayers.h"
 #include "game/content/HarvesterTemplate.h"
@@ -89,6 +92,10 @@ GameScene GameScene::Build(engine::Scene& scene, const Options& options) {
     std::vector<PlantData*> kinds;
     for (const auto& kind : levels->PlantKinds()) kinds.push_back(kind.get());
     const engine::Prefab& truck = TruckTemplate::Register(TruckTemplate::Load(), kinds);
+    pools.AddComponent<PoolWarmup>().truckTemplate = &truck;
+    // Every truck that joins a chain punches and scales in, every wreck shrinks away: a busy
+    // match runs a couple of hundred tweens at once.
+    engine::TweenRunner::Reserve(256);
     auto harvester = HarvesterTemplate::Load();
     const engine::Prefab& playerTemplate = HarvesterTemplate::Register(harvester, &truck, true, kinds);
     built.botTemplate = &HarvesterTemplate::Register(harvester, &truck, false, kinds);

@@ -15,6 +15,7 @@
 #include "game/field/TemplateRegistry.h"
 #include "game/flow/IngameManager.h"
 #include "game/flow/ResourcesSystem.h"
+#include "game/framework/ComponentLookup.h"
 #include "game/framework/Hub.h"
 #include "game/progress/LevelsSettings.h"
 
@@ -36,6 +37,7 @@ void PlayField::SetupPlants(LevelsSettings& levelsSettings, const std::string& l
     Buffer.clear();
     for (const auto& group : groupsPlantsSpawnDots) Buffer.push_back(&group);
     _spawnedPlants.clear();
+    _placedPlants = 0;
     LevelData* level = levelsSettings.GetLevelData(levelId);
     if (!level) {
         engine::Log::Error(fmt::format("PlayField:: ({}) no level \"{}\" to fill the field for",
@@ -59,6 +61,9 @@ void PlayField::SetupPlants(LevelsSettings& levelsSettings, const std::string& l
         }
     }
     Buffer.clear(); // holds no pointers into a field that may go away
+    // Harvesters turn each plant they touch into its resource through the lookup cache: make room
+    // for every plant now rather than growing the cache during play.
+    ComponentLookup::Reserve(_placedPlants);
     Hub::SpawnedPlants.Fire(&_spawnedPlants);
 }
 
@@ -104,6 +109,8 @@ void PlayField::FillGroupWithPlantTile(const engine::Prefab& tileTemplate,
         if (wasActive) dotObject.SetActive(true);
         if (auto* tile = copy.GetComponent<PlantsTile>()) {
             ResourcesSystem::TrackCost(tile->TotalPlantCost());
+            _placedPlants += static_cast<std::size_t>(std::max(0, tile->plantsCountX)) *
+                             static_cast<std::size_t>(std::max(0, tile->plantsCountZ));
         } else {
             engine::Log::Error(fmt::format("PlayField:: ({}) tile template \"{}\" has no PlantsTile",
                                            gameObject().name(), tileTemplate.name()));

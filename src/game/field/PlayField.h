@@ -61,6 +61,7 @@ private:
     // One scratch list shared by every play field: the groups not yet filled.
     static inline std::vector<const GroupPlantsSpawnDots*> Buffer;
     std::vector<PlantData*> _spawnedPlants;
+    std::size_t _placedPlants = 0; // plants in the tiles placed by the last fill
     int _aiCount = 0;
 };
 

@@ -254,6 +254,8 @@ void GameManager::SetFpsWatch(bool running) {
     _fpsIntervalTimeCounter = 0;
     _fpsAverageTimeCounter = 0;
     _fpsIntervalsList.clear();
+    // One sample a second over the averaging window, with room to spare.
+    _fpsIntervalsList.reserve(static_cast<std::size_t>(std::max(0.0f, averageFpsTime / FPSIntervalTime)) + 2);
     _isCheckFPSLimit = running;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Disposable.h"
+#include "engine/core/RecyclingHeap.h"
 #include "game/flow/GameState.h"
 
 namespace game {
@@ -67,7 +68,11 @@ private:
     std::vector<MatchSummary> _summaries;
     engine::CompositeDisposable _subscriptions;
     const std::vector<PlayerData*>* _players = nullptr;
-    std::unordered_map<const HarvesterMachine*, int> _deaths;
+    // Counted as harvesters die mid-match: nodes from the recycling heap.
+    std::unordered_map<const HarvesterMachine*, int, std::hash<const HarvesterMachine*>,
+                       std::equal_to<const HarvesterMachine*>,
+                       engine::recycling_heap::Allocator<std::pair<const HarvesterMachine* const, int>>>
+        _deaths;
 };
 
 } // namespace game

@@ -1,17 +1,18 @@
 #pragma once
 // Remembered component searches. The first answer for an (owner, type) pair, "none" included, is
 // kept and returned on every later request without asking the engine again: per-frame code that turns
-// physics hits into components pays two map look-ups. Entries never expire; code that changes an
-// owner's components calls ClearComponentBinding for it. A remembered component that has since been
-// destroyed reads as none.
+// physics hits into components pays one probe of a flat table, and after the table has grown to the
+// match's size no look-up touches the heap (Reserve makes room up front). Entries never expire; code that
+// changes an owner's components calls ClearComponentBinding for it. A remembered component that has since
+// been destroyed reads as none.
 //
 // Owners are scene objects, transforms, 3-D colliders (engine::Collider and its shapes) and 2-D
 // colliders. The engine has no 2-D physics: a 2-D collider type joins by making IsCollider2D true
 // for itself. The collider overloads are templates, so this header needs no physics header.
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 
@@ -109,8 +110,11 @@ public:
         return hit.collider ? GetPhysRef<T>(*hit.collider) : nullptr;
     }
 
-    // Empties all twelve caches.
+    // Empties all twelve caches (the room made for them is kept).
     static void ClearCache();
+    // Makes room for this many more answers, so the first look-ups of a new field do not grow
+    // the table one doubling at a time.
+    static void Reserve(std::size_t answers);
 
 private:
     // The found component as T, and a handle that tells whether it still exists.
@@ -118,8 +122,6 @@ private:
         engine::Ref<engine::Object> alive;
         void* component = nullptr;
     };
-    using TypeMap = std::unordered_map<const void*, Entry>;
-
     template <class T> static inline const char kTypeKey = 0;
 
     template <ColliderOwner C> static constexpr OwnerKind KindOf() {
@@ -128,19 +130,18 @@ private:
 
     struct Storage;
     static Storage& Caches();
-    // The owner's type map in one cache, created empty when the owner is new.
-    static TypeMap& Types(OwnerKind owner, SearchKind search, std::uint64_t ownerId);
+    // The remembered answer for (owner, search, type), or null when there is none yet.
+    static const Entry* Find(OwnerKind owner, SearchKind search, std::uint64_t ownerId, const void* type);
+    static void Remember(OwnerKind owner, SearchKind search, std::uint64_t ownerId, const void* type,
+                         Entry entry);
     static void ClearBinding(OwnerKind owner, std::uint64_t ownerId);
 
     template <class T>
     static T* Cached(OwnerKind kind, SearchKind search, const engine::Object& owner,
                      const engine::GameObject& go, bool includeInactive = false) {
-        TypeMap& types = Types(kind, search, owner.GetInstanceID());
         const void* key = &kTypeKey<T>;
-        if (auto it = types.find(key); it != types.end()) {
-            const Entry& e = it->second;
-            return e.component && e.alive ? static_cast<T*>(e.component) : nullptr;
-        }
+        if (const Entry* e = Find(kind, search, owner.GetInstanceID(), key))
+            return e->component && e->alive ? static_cast<T*>(e->component) : nullptr;
         T* found = nullptr;
         switch (search) {
         case SearchKind::Self:
@@ -153,7 +154,7 @@ private:
             found = go.GetComponentInParent<T>();
             break;
         }
-        types.emplace(key, Entry{AsObject(found), found});
+        Remember(kind, search, owner.GetInstanceID(), key, Entry{AsObject(found), found});
         return found;
     }
 

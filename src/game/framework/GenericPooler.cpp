@@ -1,5 +1,6 @@
 #include "game/framework/GenericPooler.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -171,6 +172,10 @@ void GenericPooler::InitializeObjects(const engine::Prefab& poolTemplate, int co
     GenericPool* pool = FindPool(poolTemplate);
     if (!pool) pool = &InstantiatePool(poolTemplate);
     const int hash = pool->GetHashCode();
+    // Room for every copy on either side, so handing them out and back never grows the sets.
+    const std::size_t total = static_cast<std::size_t>(pool->GetTotalObjectCount() + std::max(count, 0));
+    pool->InUseElements.Reserve(total);
+    pool->AvailableElements.Reserve(total);
     engine::Scene& scene = gameObject().scene();
     for (int i = 0; i < count; ++i) {
         engine::GameObject& copy = scene.Instantiate(poolTemplate);

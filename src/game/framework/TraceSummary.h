@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/RecyclingHeap.h"
 #include "engine/math/Math.h"
 
 namespace game {
@@ -22,7 +23,10 @@ struct LeaderboardData;
 struct GameOverData;
 enum class GameState : int;
 
-using PlantCountMap = std::unordered_map<PlantData*, int>;
+// Counted during play, a key per kind as it is first gathered: the nodes come from the recycling
+// heap, so a new kind mid-match does not reach for the system heap.
+using PlantCountMap = std::unordered_map<PlantData*, int, std::hash<PlantData*>, std::equal_to<PlantData*>,
+                                         engine::recycling_heap::Allocator<std::pair<PlantData* const, int>>>;
 using PlayerDataList = std::vector<PlayerData*>;
 
 std::string TraceSummary(bool v);

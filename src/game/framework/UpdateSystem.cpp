@@ -50,6 +50,11 @@ template <class T> struct Loop {
         insert.Clear();
         remove.Clear();
     }
+    void Reserve(std::size_t n) {
+        active.Reserve(n);
+        insert.Reserve(n);
+        remove.Reserve(n);
+    }
 };
 
 struct State {
@@ -139,6 +144,12 @@ void UpdateSystem::Init() {
     auto& s = S();
     if (s.initialized && engine::Dispatcher::RoutineCount(engine::Phase::Frame) > 0) return;
     s.initialized = true;
+    // A match starts and stops a few hundred systems (harvesters, trucks, blinkers): room for
+    // them up front, so starting one mid-match does not grow the sets.
+    s.update.Reserve(512);
+    s.late.Reserve(256);
+    s.fixed.Reserve(256);
+    s.secondFixed.Reserve(64);
     s.routines[0] = engine::Dispatcher::StartRoutine(engine::Phase::Frame, Forever(&UpdatePass));
     s.routines[1] = engine::Dispatcher::StartRoutine(engine::Phase::Fixed, Forever(&FixedUpdatePass));
     s.routines[2] = engine::Dispatcher::StartRoutine(engine::Phase::Late, Forever(&LateUpdatePass));

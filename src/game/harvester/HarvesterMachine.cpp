@@ -111,6 +111,7 @@ void HarvesterMachine::Awake() {
     if (!m_Steerer) m_Steerer = GetComponent<Steerer>();
     if (m_Steerer) m_Steerer->SetHarvester(this);
     _trails.clear();
+    _trails.reserve(64); // a long chain grows without touching the heap mid-match
     _isRunning = false;
     _truckLengths.reserve(64);
     _chainPoints.reserve(64);

@@ -14,15 +14,16 @@ void HarvesterObjSystem::SubscribeCleanup() {
 
 void HarvesterObjSystem::AddObject(TruckPart* part) {
     SubscribeCleanup();
-    if (part) _parts.insert(part);
+    if (_parts.Size() == 0) _parts.Reserve(512); // every truck of a busy match
+    if (part) _parts.Insert(part);
 }
 
 void HarvesterObjSystem::RemoveObject(TruckPart* part) {
-    _parts.erase(part);
+    _parts.Erase(part);
 }
 
 void HarvesterObjSystem::Cleanup() {
-    _parts.clear();
+    _parts.Clear();
 }
 
 void HarvesterObjSystem::FindClosestNear(const engine::Vector3& testPos, float distance,

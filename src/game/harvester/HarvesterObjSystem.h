@@ -1,9 +1,9 @@
 #pragma once
 // Every running harvester and every commissioned truck, for the bots' range queries. Emptied by
 // the hub's Cleanup.
-#include <unordered_set>
 #include <vector>
 
+#include "engine/core/FlatSet.h"
 #include "engine/math/Math.h"
 
 namespace game {
@@ -12,7 +12,7 @@ class TruckPart;
 
 class HarvesterObjSystem {
 public:
-    static const std::unordered_set<TruckPart*>& Parts() { return _parts; }
+    static const engine::FlatSet<TruckPart>& Parts() { return _parts; }
 
     static void AddObject(TruckPart* part);
     static void RemoveObject(TruckPart* part);
@@ -23,7 +23,9 @@ public:
 
 private:
     static void SubscribeCleanup();
-    static inline std::unordered_set<TruckPart*> _parts;
+    // A flat set: commissioning a truck from the pool touches no heap, and the walk order follows
+    // the match (insertions and removals), not memory addresses.
+    static inline engine::FlatSet<TruckPart> _parts;
 };
 
 } // namespace game

@@ -5,9 +5,10 @@
 namespace game {
 
 TruckChain::TruckChain() {
-    _points.reserve(256);
-    _lengths.reserve(256);
-    _buffer.reserve(256);
+    // A long chain's path holds several hundred points; room for them up front.
+    _points.reserve(1024);
+    _lengths.reserve(1024);
+    _buffer.reserve(1024);
 }
 
 void TruckChain::AddNextPoint(const engine::Vector3& point) {

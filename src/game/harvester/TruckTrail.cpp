@@ -28,6 +28,9 @@ void TruckTrail::Awake() {
             continue;
         }
         _modelLookup.insert_or_assign(entry.HarvestType, entry);
+        // Cargo comes and goes on this node all match: room for it now, not at the first load.
+        engine::Transform& cargoNode = entry.HarvestTransform ? *entry.HarvestTransform.Get() : transform();
+        cargoNode.ReserveChildren(static_cast<std::size_t>(cargoNode.childCount()) + 1);
     }
 }
 

@@ -134,3 +134,32 @@ TEST_F(ComponentLookupTest, ClearingAColliderLeavesOtherOwnerKindsAlone) {
     ComponentLookup::ClearCache();
     EXPECT_EQ(ComponentLookup::GetRef<Part>(body), &part);
 }
+
+// Thousands of owners: the table grows several times and clears leave holes, and every answer
+// must survive both.
+TEST_F(ComponentLookupTest, ManyOwnersSurviveGrowthAndClearedBindings) {
+    std::vector<GameObject*> owners;
+    std::vector<Part*> parts;
+    for (int i = 0; i < 5000; ++i) {
+        GameObject& go = scene.CreateGameObject("crop");
+        owners.push_back(&go);
+        parts.push_back(i % 2 ? &go.AddComponent<Part>() : nullptr);
+    }
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+        ASSERT_EQ(ComponentLookup::GetRef<Part>(*owners[i]), parts[i]);
+        ASSERT_EQ(ComponentLookup::GetRef<Marker>(*owners[i]), nullptr);
+    }
+    // The even ones gain a part; until their binding is cleared they still read none.
+    for (std::size_t i = 0; i < owners.size(); i += 2) parts[i] = &owners[i]->AddComponent<Part>();
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(*owners[0]), nullptr);
+    for (std::size_t i = 0; i < owners.size(); i += 2) ComponentLookup::ClearComponentBinding(*owners[i]);
+    ComponentLookup::Reserve(10000);
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+        ASSERT_EQ(ComponentLookup::GetRef<Part>(*owners[i]), parts[i]) << i;
+        ASSERT_EQ(ComponentLookup::GetRef<Marker>(*owners[i]), nullptr) << i;
+    }
+    ComponentLookup::ClearCache();
+    scene.DestroyImmediate(*parts[1]);
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(*owners[1]), nullptr);
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(*owners[2]), parts[2]);
+}

@@ -266,13 +266,13 @@ TEST_F(HarvesterLifeTest, RunStopAndResetBracketALife) {
     EXPECT_GE(bot.Speed(), 6);
     EXPECT_LE(bot.Speed(), 8);
     EXPECT_FALSE(bot.m_SpawnCollider->activeSelf());
-    EXPECT_TRUE(HarvesterObjSystem::Parts().contains(&bot));
+    EXPECT_TRUE(HarvesterObjSystem::Parts().Contains(&bot));
 
     bot.SpawnTrail(world.kindA.get());
     Hub::GameOver.Fire(GameOverData{GameOverReason::Timeout});
     EXPECT_FALSE(bot.IsRunning());
     EXPECT_FALSE(bot.Trails()[0]->CanMove());
-    EXPECT_FALSE(HarvesterObjSystem::Parts().contains(&bot));
+    EXPECT_FALSE(HarvesterObjSystem::Parts().Contains(&bot));
     EXPECT_EQ(bot.TrailLength(), 1); // stopping does not kill
 
     bot.Reset();

@@ -133,11 +133,11 @@ TEST_F(HarvesterTruckTest, DroppedTrucksGoBackToThePoolAndAreReused) {
     EXPECT_FALSE(first->gameObject().activeSelf());
     EXPECT_EQ(first->Position(), TruckTrail::_farAway);
     EXPECT_EQ(first->HarvestProp(), nullptr);
-    EXPECT_FALSE(HarvesterObjSystem::Parts().contains(first));
+    EXPECT_FALSE(HarvesterObjSystem::Parts().Contains(first));
 
     for (int i = 0; i < 3; ++i) bot.SpawnTrail(world.kindB.get());
     EXPECT_EQ(world.pooler->GetTotalObjectCount(*world.truckTemplate), 3);
-    EXPECT_TRUE(HarvesterObjSystem::Parts().contains(bot.Trails()[0].Get()));
+    EXPECT_TRUE(HarvesterObjSystem::Parts().Contains(bot.Trails()[0].Get()));
 }
 
 TEST_F(HarvesterTruckTest, ADeadHarvesterAddsNoTruckAndAZeroFacingKeepsTheRotation) {
@@ -170,5 +170,5 @@ TEST_F(HarvesterTruckTest, TheRegistryFindsPartsWithinADistanceAndEmptiesOnClean
     HarvesterObjSystem::FindClosestNear({0, 0, 0}, 4.99f, found);
     EXPECT_EQ(found, std::vector<TruckPart*>{&bot});
     Hub::Cleanup.Fire();
-    EXPECT_TRUE(HarvesterObjSystem::Parts().empty());
+    EXPECT_TRUE(HarvesterObjSystem::Parts().Empty());
 }
