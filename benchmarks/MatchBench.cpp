@@ -1,8 +1,15 @@
 // Figures of a whole headless match on the largest field with its bots: simulated seconds per wall
-// second, the share of frames that touch the heap once the match is under way, and peak memory.
+// second, the share of frames that touch the heap once the match is under way, and peak memory;
+// and the cost of a frame of play on that field filled with 10,000 and with 200,000 plants.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
 #include "game/content/GameScene.h"
+#include "game/field/PlayField.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HeadlessSession.h"
 #include "game/framework/UpdateSystem.h"
@@ -74,5 +82,89 @@ void BM_FullMatch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullMatch)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The cost of a simulated frame of play on the largest field with every tile grown to `side`
+// plants a side: the median of 60-frame batches over the first 20 s of play (from one second in),
+// in microseconds. Runs in a child process, so each density starts from a clean program.
+struct DensityRun {
+    double frameUs = 0;
+    double plants = 0;
+};
+DensityRun MeasureInChild(int side) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        engine::Application::isHeadless = true;
+        engine::Random::InitState(1);
+        engine::Scene scene("Game");
+        engine::FrameLoop::ResetClock();
+        game::UpdateSystem::Init();
+        game::GameScene built = game::GameScene::Build(scene, {.autopilot = true, .plantsPerTileSide = side});
+        std::string largest = std::to_string(game::LevelsSettings::Count(built.levels));
+        game::HeadlessSession session(*built.manager, {1, largest, built.levels});
+        std::vector<double> batches;
+        double playStart = -1;
+        long frames = 0;
+        while (!session.Done() && frames < 60L * 60 && batches.size() < 20) {
+            const bool running = game::GameManager::MatchRunning();
+            if (running && playStart < 0) playStart = engine::Time::time;
+            if (!running || engine::Time::time - playStart < 1.0) {
+                engine::FrameLoop::RunFrame(scene, 1.0f / 60);
+                ++frames;
+                continue;
+            }
+            auto t0 = std::chrono::steady_clock::now();
+            int batch = 0;
+            for (; batch < 60 && game::GameManager::MatchRunning(); ++batch)
+                engine::FrameLoop::RunFrame(scene, 1.0f / 60);
+            frames += batch;
+            if (batch == 60)
+                batches.push_back(
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+                    60);
+        }
+        DensityRun run;
+        if (!batches.empty()) {
+            std::sort(batches.begin(), batches.end());
+            run.frameUs = batches[batches.size() / 2];
+        }
+        if (auto* field = scene.FindObjectOfType<game::PlayField>(true))
+            run.plants = static_cast<double>(field->PlacedPlants());
+        ssize_t written = write(fds[1], &run, sizeof run);
+        _exit(written == sizeof run ? 0 : 1);
+    }
+    close(fds[1]);
+    DensityRun run;
+    if (child < 0 || read(fds[0], &run, sizeof run) != sizeof run) run = {};
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return run;
+}
+
+void BM_MatchStepDensity(benchmark::State& state) {
+    for (auto _ : state) {
+        // One plant a tile counts the tiles; then sides that come nearest 10,000 and 200,000 plants.
+        const double tiles = MeasureInChild(1).plants;
+        if (tiles <= 0) return;
+        auto sideFor = [tiles](double plants) {
+            return std::max(1, static_cast<int>(std::lround(std::sqrt(plants / tiles))));
+        };
+        DensityRun small{1e30, 0}, large{1e30, 0};
+        for (int round = 0; round < 2; ++round) { // alternating, so a burst of load elsewhere hits both
+            DensityRun s = MeasureInChild(sideFor(10000)), l = MeasureInChild(sideFor(200000));
+            if (s.frameUs > 0 && s.frameUs < small.frameUs) small = s;
+            if (l.frameUs > 0 && l.frameUs < large.frameUs) large = l;
+        }
+        bench::Figure("match.plants_10k", small.plants, "plants");
+        bench::Figure("match.plants_200k", large.plants, "plants");
+        bench::Figure("match.step_us_10k", small.frameUs, "us");
+        bench::Figure("match.step_us_200k", large.frameUs, "us");
+        bench::Figure("match.step_ratio_200k_vs_10k", small.frameUs > 0 ? large.frameUs / small.frameUs : 0,
+                      "ratio");
+    }
+}
+BENCHMARK(BM_MatchStepDensity)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -68,7 +68,7 @@ GameScene GameScene::Build(engine::Scene& scene, const Options& options) {
     updater._currentSettings = levels;
     updater._table = table;
     built.levels = levels.get();
-    PlantTemplates::RegisterAll(levels->PlantKinds());
+    PlantTemplates::RegisterAll(levels->PlantKinds(), PlantTemplates::kTilesPath, options.plantsPerTileSide);
     WorldTemplates::RegisterAll(*levels);
     auto& fieldRoot = scene.CreateGameObject("PlayFieldRoot");
     auto& ingame = scene.CreateGameObject("IngameManager").AddComponent<IngameManager>();

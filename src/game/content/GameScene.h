@@ -20,6 +20,8 @@ struct GameScene {
     struct Options {
         // Nobody at the controls: the autopilot swipes for the player (headless and screenshot runs).
         bool autopilot = false;
+        // Benchmarks: every tile grows this many plants a side instead of its authored count.
+        int plantsPerTileSide = 0;
     };
     // Loud: a bad asset throws engine::AssetError naming the file and the field.
     static GameScene Build(engine::Scene& scene, const Options& options);

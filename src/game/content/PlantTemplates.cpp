@@ -251,7 +251,7 @@ void PlantTemplates::Register(PlantData& kind, const PlantTileSettings& tile) {
 }
 
 void PlantTemplates::RegisterAll(const std::vector<std::shared_ptr<PlantData>>& kinds,
-                                 std::string_view tilesPath) {
+                                 std::string_view tilesPath, int plantsPerTileSide) {
     DefineLayers();
     PlantTileSettings defaults;
     auto tiles = LoadTiles(tilesPath, kinds, defaults);
@@ -259,7 +259,9 @@ void PlantTemplates::RegisterAll(const std::vector<std::shared_ptr<PlantData>>& 
         if (!kind) continue;
         auto it =
             std::find_if(tiles.begin(), tiles.end(), [&kind](const auto& t) { return t.kind == kind->Id(); });
-        Register(*kind, it != tiles.end() ? *it : defaults);
+        PlantTileSettings tile = it != tiles.end() ? *it : defaults;
+        if (plantsPerTileSide > 0) tile.plantsCountX = tile.plantsCountZ = plantsPerTileSide;
+        Register(*kind, tile);
     }
 }
 

@@ -36,8 +36,10 @@ public:
 
     // Loud: the tile file is read with engine::AssetError on a bad entry, and a kind without plant
     // templates stops registration with a message naming it.
+    // A positive plantsPerTileSide gives every tile that many plants a side instead of its authored
+    // count (benchmarks fill the same field thinly and densely).
     static void RegisterAll(const std::vector<std::shared_ptr<PlantData>>& kinds,
-                            std::string_view tilesPath = kTilesPath);
+                            std::string_view tilesPath = kTilesPath, int plantsPerTileSide = 0);
     static void Register(PlantData& kind, const PlantTileSettings& tile);
 
     // A harvester's gathering bursts: one emitter per kind in the kind's colours, as children of

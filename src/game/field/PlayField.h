@@ -40,6 +40,8 @@ public:
     int AICount() const { return _aiCount; }
     // The kinds the last fill put on the field, each once (what Hub::SpawnedPlants carried).
     const std::vector<PlantData*>& SpawnedPlants() const { return _spawnedPlants; }
+    // Plants in the tiles placed by the last fill.
+    std::size_t PlacedPlants() const { return _placedPlants; }
 
     // BoundsManager::CheckPointInBounds; true (and `fixedPos` untouched) when the field has no bounds.
     bool CheckPointInBounds(const engine::Vector3& position, float radius, engine::Vector3& fixedPos);
