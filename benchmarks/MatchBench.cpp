@@ -24,6 +24,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "game/content/GameScene.h"
 #include "game/field/PlayField.h"
+#include "game/flow/GameConfigManage.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HeadlessSession.h"
 #include "game/framework/UpdateSystem.h"
@@ -84,13 +85,14 @@ void BM_FullMatch(benchmark::State& state) {
 BENCHMARK(BM_FullMatch)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The cost of a simulated frame of play on the largest field with every tile grown to `side`
-// plants a side: the median of 60-frame batches over the first 20 s of play (from one second in),
-// in microseconds. Runs in a child process, so each density starts from a clean program.
+// plants a side (0: as authored) and trucks that take `truckScale` times the authored amount: the median of
+// 60-frame batches over the first 20 s of play (from one second in), in microseconds. Runs in a child
+// process, so each density starts from a clean program.
 struct DensityRun {
     double frameUs = 0;
     double plants = 0;
 };
-DensityRun MeasureInChild(int side) {
+DensityRun MeasureInChild(int side, double truckScale = 1) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     pid_t child = fork();
@@ -103,6 +105,8 @@ DensityRun MeasureInChild(int side) {
         game::UpdateSystem::Init();
         game::GameScene built = game::GameScene::Build(scene, {.autopilot = true, .plantsPerTileSide = side});
         std::string largest = std::to_string(game::LevelsSettings::Count(built.levels));
+        auto& amount = built.config->config.Harvest.AmountPerTruck;
+        amount = std::max<std::int64_t>(1, std::llround(static_cast<double>(amount) * truckScale));
         game::HeadlessSession session(*built.manager, {1, largest, built.levels});
         std::vector<double> batches;
         double playStart = -1;
@@ -143,17 +147,21 @@ DensityRun MeasureInChild(int side) {
     return run;
 }
 
+// The same match at both densities: a truck takes as many plants as the authored field needs
+// for one, scaled by the density, so chains grow and crash as on the authored field and the
+// difference is the plants themselves (more of them standing, more of them gathered a frame).
 void BM_MatchStepDensity(benchmark::State& state) {
     for (auto _ : state) {
-        // One plant a tile counts the tiles; then sides that come nearest 10,000 and 200,000 plants.
-        const double tiles = MeasureInChild(1).plants;
-        if (tiles <= 0) return;
+        // One plant a tile counts the tiles; the authored run counts the authored plants.
+        const double tiles = MeasureInChild(1).plants, authored = MeasureInChild(0).plants;
+        if (tiles <= 0 || authored <= 0) return;
         auto sideFor = [tiles](double plants) {
             return std::max(1, static_cast<int>(std::lround(std::sqrt(plants / tiles))));
         };
+        auto run = [&](int side) { return MeasureInChild(side, side * side * tiles / authored); };
         DensityRun small{1e30, 0}, large{1e30, 0};
         for (int round = 0; round < 2; ++round) { // alternating, so a burst of load elsewhere hits both
-            DensityRun s = MeasureInChild(sideFor(10000)), l = MeasureInChild(sideFor(200000));
+            DensityRun s = run(sideFor(10000)), l = run(sideFor(200000));
             if (s.frameUs > 0 && s.frameUs < small.frameUs) small = s;
             if (l.frameUs > 0 && l.frameUs < large.frameUs) large = l;
         }

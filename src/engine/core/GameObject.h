@@ -23,7 +23,13 @@ public:
     void SetTag(std::string t) { _tag = std::move(t); }
     bool CompareTag(std::string_view t) const { return _tag == t; }
     int layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        if (layer == _layer) return;
+        _layer = layer;
+        ++s_layerChanges;
+    }
+    // Counts layer changes of any object, so caches of layers can tell when to look again.
+    static std::uint64_t LayerChanges() { return s_layerChanges; }
 
     Transform& transform() { return *_transform; }
     const Transform& transform() const { return *_transform; }
@@ -83,6 +89,7 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    static inline std::uint64_t s_layerChanges = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroying = false;

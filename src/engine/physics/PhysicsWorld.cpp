@@ -629,18 +629,27 @@ void PhysicsWorld::Detect() {
     if (++_step == 0) _step = 1;
     for (const auto& [a, b] : _triggerPairs) DetectTriggerPair(*a, *b);
     if (_grid.Empty()) return;
+    RefreshGridLayers();
     for (ColliderProxy* p : _proxies) {
         if (!p->body) continue;
         Collider& c = *p->collider;
         const bool trigger = c._isTrigger;
         const int layer = c.gameObject().layer();
         const std::uint32_t ignored = _ignoreAny && layer >= 0 && layer < 32 ? _ignore[layer] : 0u;
+        // A truck passing over crops its layer ignores need not look at them.
+        if ((_grid.Layers() & ~ignored) == 0) continue;
         _grid.Query(ShapeAabb(p->world), [&](std::int32_t, StaticGrid::Entry& e) {
             if (!trigger && !e.trigger) return;
-            if (ignored && ((ignored >> (e.collider->gameObject().layer() & 31)) & 1u)) return;
+            if (ignored & e.LayerBit()) return;
             if (ShapesOverlap(p->world, e.shape)) TouchPair(c._slot, e.collider->_slot);
         });
     }
+}
+
+void PhysicsWorld::RefreshGridLayers() {
+    if (GameObject::LayerChanges() == _layerChangesSeen) return;
+    _layerChangesSeen = GameObject::LayerChanges();
+    _grid.RefreshLayers();
 }
 
 void PhysicsWorld::Consider(Collider* a, Collider* b) {
@@ -853,9 +862,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     float t = 0;
     Vector3 n{0};
     auto accept = [&](const StaticGrid::Entry& e) {
-        return (layerMask & Layers::Mask(e.collider->layer())) && (hitTriggers || !e.trigger);
+        return (layerMask & e.LayerBit()) && (hitTriggers || !e.trigger);
     };
-    std::int32_t index = _grid.Raycast(origin, dir, best, accept, t, n);
+    // A ray for walls need not walk a field of crops.
+    RefreshGridLayers();
+    std::int32_t index = (layerMask & _grid.Layers()) ? _grid.Raycast(origin, dir, best, accept, t, n) : -1;
     if (index >= 0 && (!found || t < best)) {
         best = t;
         found = _grid.entry(index).collider;

@@ -121,6 +121,8 @@ private:
                              const btDispatcherInfo& info);
     void DetectTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
     void Consider(Collider* a, Collider* b);
+    // Has the grid read its entries' layers again if any object changed layer since it last did.
+    void RefreshGridLayers();
     void TouchPair(std::uint32_t a, std::uint32_t b);
     void DropPair(std::size_t index);
     void EndPairs(Collider& c);
@@ -146,6 +148,7 @@ private:
     FlatSet<Collider> _pendingHome;
     bool _attachDirty = false;
     std::vector<Collider*> _scratch;
+    std::uint64_t _layerChangesSeen = 0; // GameObject::LayerChanges() when the grid last read layers
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> _triggerPairs;
 
     PairTable _pairs;

@@ -1,10 +1,18 @@
 #include "engine/physics/StaticGrid.h"
 
 namespace engine {
+namespace {
+std::uint8_t LayerOf(const Collider& c) {
+    const int layer = c.gameObject().layer();
+    return layer >= 0 && layer < 32 ? static_cast<std::uint8_t>(layer) : std::uint8_t{255};
+}
+} // namespace
 
 std::int32_t StaticGrid::Add(Collider& c, const WorldShape& s, bool trigger) {
     Entry e;
     e.collider = &c;
+    e.layer = LayerOf(c);
+    _layers |= e.LayerBit();
     e.shape = s;
     e.box = ShapeAabb(s);
     e.active = true;
@@ -17,6 +25,10 @@ std::int32_t StaticGrid::Add(Collider& c, const WorldShape& s, bool trigger) {
 
 bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
     Entry& e = _entries[static_cast<std::size_t>(index)];
+    if (e.collider) {
+        e.layer = LayerOf(*e.collider);
+        _layers |= e.LayerBit();
+    }
     Aabb box = ShapeAabb(s);
     if (e.placed) {
         const float maxX = _originX + _cellSize * static_cast<float>(_nx);
@@ -47,7 +59,17 @@ void StaticGrid::Kill(std::int32_t index) {
         --_pending;
 }
 
+void StaticGrid::RefreshLayers() {
+    _layers = 0;
+    for (Entry& e : _entries) {
+        if (!e.collider) continue;
+        e.layer = LayerOf(*e.collider);
+        _layers |= e.LayerBit();
+    }
+}
+
 void StaticGrid::Clear() {
+    _layers = 0;
     for (Entry& e : _entries)
         if (e.collider) e.collider->_gridEntry = -1;
     _entries.clear();

@@ -22,6 +22,8 @@ public:
         std::uint32_t stamp = 0;
         bool active = false;
         bool trigger = false;
+        std::uint8_t layer = 0; // the collider's layer as last read (see RefreshLayers); 255: none
+        std::uint32_t LayerBit() const { return layer < 32 ? 1u << layer : 0u; }
         bool placed = false;          // in the cell arrays (else waiting for the rebuild)
         int cell[4] = {0, 0, -1, -1}; // x0, z0, x1, z1 of the cells it was placed in
     };
@@ -36,6 +38,10 @@ public:
 
     std::size_t LiveCount() const { return _live; }
     bool Empty() const { return _live == 0; }
+    // Every layer a live entry is on, as last read; RefreshLayers reads them all again (after a
+    // layer change anywhere).
+    std::uint32_t Layers() const { return _layers; }
+    void RefreshLayers();
     Entry& entry(std::int32_t i) { return _entries[static_cast<std::size_t>(i)]; }
     float cellSize() const { return _cellSize; }
 
@@ -90,6 +96,7 @@ private:
     float _originX = 0, _originZ = 0, _cellSize = 1;
     int _nx = 0, _nz = 0;
     std::size_t _live = 0;
+    std::uint32_t _layers = 0;
     std::size_t _dead = 0;
     std::size_t _pending = 0;
     std::uint32_t _stamp = 0;

@@ -149,6 +149,12 @@ TEST_F(PhysicsTest, RaysAndLinesHonourMasksAndTriggers) {
     Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast(o, fwd, hit, Physics::Infinity, Layers::Mask(8)));
     EXPECT_NEAR(hit.distance, 5, 2e-3f);
+
+    // A grid collider that changes layer is found on its new layer only.
+    bush.gameObject().SetLayer(11);
+    EXPECT_FALSE(Physics::Raycast(o, fwd, hit, Physics::Infinity, Layers::Mask(9)));
+    ASSERT_TRUE(Physics::Raycast(o, fwd, hit, Physics::Infinity, Layers::Mask(11)));
+    EXPECT_EQ(hit.collider, &bush);
 }
 
 TEST_F(PhysicsTest, BodiesFallRestAndArePushedByExplosionsAndTorque) {
