@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <type_traits>
 
 #include "Figures.h"
 #include "engine/core/Application.h"
@@ -33,53 +35,95 @@
 
 namespace {
 
+// Runs `measure` in a child process and hands back what it returned, so every measurement starts
+// from a clean program (the game keeps caches and pools in statics).
+template <class R> R InChild(const std::function<R()>& measure) {
+    static_assert(std::is_trivially_copyable_v<R>);
+    R result{};
+    int fds[2];
+    if (pipe(fds) != 0) return result;
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const R value = measure();
+        ssize_t written = write(fds[1], &value, sizeof value);
+        _exit(written == static_cast<ssize_t>(sizeof value) ? 0 : 1);
+    }
+    close(fds[1]);
+    if (child < 0 || read(fds[0], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
+        result = R{};
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return result;
+}
+
+struct MatchRun {
+    double realtimeFactor = 0, allocFramesPct = 0, peakRssMb = 0;
+};
+
+MatchRun PlayLargestField() {
+    engine::Application::isHeadless = true;
+    engine::Random::InitState(1);
+    engine::Scene scene("Game");
+    engine::FrameLoop::ResetClock();
+    game::UpdateSystem::Init();
+    game::GameScene built = game::GameScene::Build(scene, {.autopilot = true}); // as --headless plays
+    std::string largest = std::to_string(game::LevelsSettings::Count(built.levels));
+    game::HeadlessSession session(*built.manager, {1, largest, built.levels});
+
+    long frames = 0, allocatingFrames = 0, countedFrames = 0;
+    // CROPLINE_ALLOC_SITES=N lists the N busiest call stacks that allocate in counted frames.
+    const char* sites = std::getenv("CROPLINE_ALLOC_SITES");
+    bool playing = false;
+    double playStart = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    while (!session.Done() && frames < 60L * 60 * 10) {
+        std::uint64_t before = bench::AllocationCount();
+        bool counted = playing && game::GameManager::MatchRunning() && engine::Time::time - playStart > 1.0;
+        if (sites) bench::TraceAllocations(counted);
+        engine::FrameLoop::RunFrame(scene, 1.0f / 60);
+        ++frames;
+        if (!playing && game::GameManager::MatchRunning()) {
+            playing = true;
+            playStart = engine::Time::time;
+        }
+        // From one second into play: the steady state the match should not allocate in.
+        if (playing && game::GameManager::MatchRunning() && engine::Time::time - playStart > 1.0) {
+            ++countedFrames;
+            if (bench::AllocationCount() != before) ++allocatingFrames;
+        }
+    }
+    if (sites) {
+        bench::TraceAllocations(false);
+        std::fprintf(stderr, "%ld of %ld counted frames allocated\n", allocatingFrames, countedFrames);
+        bench::PrintAllocationSites(stderr, static_cast<std::size_t>(std::atoi(sites)));
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double simulated = session.Summaries().empty() ? 0 : session.Summaries().back().gameSeconds;
+    MatchRun run;
+    run.realtimeFactor = wall > 0 ? simulated / wall : 0;
+    run.allocFramesPct = countedFrames ? 100.0 * static_cast<double>(allocatingFrames) / countedFrames : 0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    run.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return run;
+}
+
+// The same seeded match three times, each in a fresh process: the quickest keeps a busy machine's
+// hiccups out of the speed; the heap and memory figures are the same every time but for noise.
 void BM_FullMatch(benchmark::State& state) {
     for (auto _ : state) {
-        engine::Application::isHeadless = true;
-        engine::Random::InitState(1);
-        engine::Scene scene("Game");
-        engine::FrameLoop::ResetClock();
-        game::UpdateSystem::Init();
-        game::GameScene built = game::GameScene::Build(scene, {.autopilot = true}); // as --headless plays
-        std::string largest = std::to_string(game::LevelsSettings::Count(built.levels));
-        game::HeadlessSession session(*built.manager, {1, largest, built.levels});
-
-        long frames = 0, allocatingFrames = 0, countedFrames = 0;
-        // CROPLINE_ALLOC_SITES=N lists the N busiest call stacks that allocate in counted frames.
-        const char* sites = std::getenv("CROPLINE_ALLOC_SITES");
-        bool playing = false;
-        double playStart = 0;
-        auto t0 = std::chrono::steady_clock::now();
-        while (!session.Done() && frames < 60L * 60 * 10) {
-            std::uint64_t before = bench::AllocationCount();
-            bool counted =
-                playing && game::GameManager::MatchRunning() && engine::Time::time - playStart > 1.0;
-            if (sites) bench::TraceAllocations(counted);
-            engine::FrameLoop::RunFrame(scene, 1.0f / 60);
-            ++frames;
-            if (!playing && game::GameManager::MatchRunning()) {
-                playing = true;
-                playStart = engine::Time::time;
-            }
-            // From one second into play: the steady state the match should not allocate in.
-            if (playing && game::GameManager::MatchRunning() && engine::Time::time - playStart > 1.0) {
-                ++countedFrames;
-                if (bench::AllocationCount() != before) ++allocatingFrames;
-            }
+        MatchRun best;
+        for (int i = 0; i < 3; ++i) {
+            MatchRun run = InChild<MatchRun>(PlayLargestField);
+            best.realtimeFactor = std::max(best.realtimeFactor, run.realtimeFactor);
+            best.allocFramesPct = std::max(best.allocFramesPct, run.allocFramesPct);
+            best.peakRssMb = std::max(best.peakRssMb, run.peakRssMb);
+            if (std::getenv("CROPLINE_ALLOC_SITES")) break;
         }
-        if (sites) {
-            bench::TraceAllocations(false);
-            std::fprintf(stderr, "%ld of %ld counted frames allocated\n", allocatingFrames, countedFrames);
-            bench::PrintAllocationSites(stderr, static_cast<std::size_t>(std::atoi(sites)));
-        }
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        double simulated = session.Summaries().empty() ? 0 : session.Summaries().back().gameSeconds;
-        bench::Figure("match.realtime_factor", wall > 0 ? simulated / wall : 0, "x");
-        bench::Figure("match.alloc_frames_pct",
-                      countedFrames ? 100.0 * static_cast<double>(allocatingFrames) / countedFrames : 0, "%");
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        bench::Figure("match.peak_rss_mb", static_cast<double>(usage.ru_maxrss) / 1024.0, "MB");
+        bench::Figure("match.realtime_factor", best.realtimeFactor, "x");
+        bench::Figure("match.alloc_frames_pct", best.allocFramesPct, "%");
+        bench::Figure("match.peak_rss_mb", best.peakRssMb, "MB");
     }
 }
 BENCHMARK(BM_FullMatch)->Iterations(1)->Unit(benchmark::kSecond);
@@ -93,11 +137,7 @@ struct DensityRun {
     double plants = 0;
 };
 DensityRun MeasureInChild(int side, double truckScale = 1) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+    return InChild<DensityRun>([side, truckScale] {
         engine::Application::isHeadless = true;
         engine::Random::InitState(1);
         engine::Scene scene("Game");
@@ -136,15 +176,8 @@ DensityRun MeasureInChild(int side, double truckScale = 1) {
         }
         if (auto* field = scene.FindObjectOfType<game::PlayField>(true))
             run.plants = static_cast<double>(field->PlacedPlants());
-        ssize_t written = write(fds[1], &run, sizeof run);
-        _exit(written == sizeof run ? 0 : 1);
-    }
-    close(fds[1]);
-    DensityRun run;
-    if (child < 0 || read(fds[0], &run, sizeof run) != sizeof run) run = {};
-    close(fds[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
-    return run;
+        return run;
+    });
 }
 
 // The same match at both densities: a truck takes as many plants as the authored field needs
@@ -160,7 +193,7 @@ void BM_MatchStepDensity(benchmark::State& state) {
         };
         auto run = [&](int side) { return MeasureInChild(side, side * side * tiles / authored); };
         DensityRun small{1e30, 0}, large{1e30, 0};
-        for (int round = 0; round < 2; ++round) { // alternating, so a burst of load elsewhere hits both
+        for (int round = 0; round < 4; ++round) { // alternating, so a burst of load elsewhere hits both
             DensityRun s = run(sideFor(10000)), l = run(sideFor(200000));
             if (s.frameUs > 0 && s.frameUs < small.frameUs) small = s;
             if (l.frameUs > 0 && l.frameUs < large.frameUs) large = l;

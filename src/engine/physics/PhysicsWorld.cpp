@@ -250,13 +250,7 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 void PhysicsWorld::ColliderDestroyed(Collider& c) {
     if (c._slot != Collider::kNoSlot) {
         // Not disabled first (the object was never torn down): drop its pairs without callbacks.
-        for (std::size_t i = 0; i < _pairs.Size();) {
-            auto& p = _pairs.pairs()[i];
-            if (p.a == c._slot || p.b == c._slot)
-                DropPair(i);
-            else
-                ++i;
-        }
+        for (std::uint32_t i; (i = _pairs.FirstOf(c._slot)) != PairTable::kNone;) DropPair(i);
         Unplace(c);
         _slots[c._slot] = {};
         _freeSlots.push_back(c._slot);
@@ -275,6 +269,10 @@ void PhysicsWorld::Place(Collider& c) {
             Log::Errorf("Physics:: '{}' is on the static grid but has the Rigidbody of '{}'; grid colliders "
                         "never move, so call SetStaticGrid(false) or remove the body",
                         c.gameObject().name(), rb->gameObject().name());
+            if (c._gridEntry >= 0) { // it goes to Bullet with its body: no grid entry may speak for it
+                _grid.Kill(c._gridEntry);
+                c._gridEntry = -1;
+            }
         } else {
             WorldShape s = MakeWorldShape(c, ComputeShapePose(c));
             if (c._gridEntry >= 0 && !_grid.Update(c._gridEntry, s, c._isTrigger)) {
@@ -304,7 +302,9 @@ BodyProxy* PhysicsWorld::ResolveBody(const Collider& c) const {
 
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) const {
     if (c._proxy) return c._proxy->body ? c._proxy->body->rigidbody : nullptr;
-    if (c._slot != Collider::kNoSlot && c._gridEntry >= 0) return nullptr; // the grid admits no bodies
+    // The grid admits no bodies; its colliders keep their entry while switched off, so the exits
+    // they hear then need no search up the hierarchy either.
+    if (c._gridEntry >= 0) return nullptr;
     return c.GetComponentInParent<Rigidbody>();
 }
 
@@ -681,16 +681,10 @@ void PhysicsWorld::DropPair(std::size_t index) {
 void PhysicsWorld::EndPairs(Collider& c) {
     const std::uint32_t slot = c._slot;
     const std::size_t start = _ending.size();
-    if (_slots[slot].pairs > 0) {
-        for (std::size_t i = 0; i < _pairs.Size();) {
-            auto& p = _pairs.pairs()[i];
-            if (p.a != slot && p.b != slot) {
-                ++i;
-                continue;
-            }
-            if (p.entered) _ending.emplace_back(_slots[p.a == slot ? p.b : p.a].collider);
-            DropPair(i);
-        }
+    for (std::uint32_t i; (i = _pairs.FirstOf(slot)) != PairTable::kNone;) {
+        auto& p = _pairs.pairs()[i];
+        if (p.entered) _ending.emplace_back(_slots[p.a == slot ? p.b : p.a].collider);
+        DropPair(i);
     }
     Unplace(c);
     _slots[slot] = {};
