@@ -26,10 +26,12 @@ public:
     void SetLayer(int layer) {
         if (layer == _layer) return;
         _layer = layer;
-        ++s_layerChanges;
+        if (_layerWatched) ++s_layerChanges;
     }
-    // Counts layer changes of any object, so caches of layers can tell when to look again.
+    // Counts layer changes of watched objects, so a cache of their layers (the physics crop grid)
+    // can tell when to read them again. Objects join with WatchLayer and stay watched.
     static std::uint64_t LayerChanges() { return s_layerChanges; }
+    void WatchLayer() { _layerWatched = true; }
 
     Transform& transform() { return *_transform; }
     const Transform& transform() const { return *_transform; }
@@ -89,6 +91,7 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    bool _layerWatched = false;
     static inline std::uint64_t s_layerChanges = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;

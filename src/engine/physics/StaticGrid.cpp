@@ -9,6 +9,7 @@ std::uint8_t LayerOf(const Collider& c) {
 } // namespace
 
 std::int32_t StaticGrid::Add(Collider& c, const WorldShape& s, bool trigger) {
+    c.gameObject().WatchLayer();
     Entry e;
     e.collider = &c;
     e.layer = LayerOf(c);
