@@ -487,6 +487,7 @@ void PhysicsWorld::Flush(bool reresolve) {
     _grid.RebuildIfNeeded();
 }
 
+// applyMoves: called by Simulate, right before a step.
 void PhysicsWorld::Sync(bool applyMoves) {
     for (BodyProxy* b : _bodies) {
         Rigidbody& rb = *b->rigidbody;
@@ -509,7 +510,7 @@ void PhysicsWorld::Sync(bool applyMoves) {
             b->body->setInterpolationWorldTransform(pose);
             b->body->activate(true);
         }
-        _world->updateSingleAabb(b->body.get());
+        if (!applyMoves || !b->body->isActive()) _world->updateSingleAabb(b->body.get());
     }
     for (ColliderProxy* p : _proxies) {
         Collider& c = *p->collider;
@@ -536,7 +537,8 @@ void PhysicsWorld::Sync(bool applyMoves) {
             if (SamePlace(pose, p->pose)) continue;
             p->pose = pose;
             p->object->setWorldTransform(ToBt(pose.position, pose.rotation));
-            _world->updateSingleAabb(p->object.get());
+            // Before a step, the step itself refreshes the boxes of everything awake.
+            if (!applyMoves || !p->object->isActive()) _world->updateSingleAabb(p->object.get());
         } else {
             p->pose = pose;
             btTransform local = PartPose(*p->body, pose);
@@ -585,7 +587,17 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!a->hasContactResponse() || !b->hasContactResponse()) {
-        if (dispatcher.needsCollision(a, b)) Get()._triggerPairs.emplace_back(a, b);
+        PhysicsWorld& world = Get();
+        // Two colliders of their own on layers that ignore each other (trucks in one chain) need
+        // no shape test; bodies are left to the per-part test.
+        auto* ta = static_cast<const ProxyTag*>(a->getUserPointer());
+        auto* tb = static_cast<const ProxyTag*>(b->getUserPointer());
+        if (world._ignoreAny && ta && tb && ta->kind == ProxyTag::kCollider &&
+            tb->kind == ProxyTag::kCollider &&
+            world.LayersIgnored(static_cast<const ColliderProxy*>(ta)->collider->gameObject().layer(),
+                                static_cast<const ColliderProxy*>(tb)->collider->gameObject().layer()))
+            return;
+        if (dispatcher.needsCollision(a, b)) world._triggerPairs.emplace_back(a, b);
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
