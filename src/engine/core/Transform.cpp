@@ -14,6 +14,7 @@ void Transform::MarkDirty() {
     // A dirty transform's descendants are all dirty already, so the walk can stop there.
     if (_dirty) return;
     _dirty = true;
+    ++_version;
     for (Transform* c : _children) c->MarkDirty();
 }
 

@@ -55,6 +55,9 @@ public:
     int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int i) const { return _children[static_cast<std::size_t>(i)]; }
     const std::vector<Transform*>& children() const { return _children; }
+    // Changes whenever this transform's world placement may have changed (its own or a parent's
+    // move), so a cache of it can tell when to look again: read it before reading the placement.
+    std::uint32_t Version() const { return _version; }
     // Room for this many children, for a node that is given and loses children during play.
     void ReserveChildren(std::size_t n) { _children.reserve(n); }
     int GetSiblingIndex() const;
@@ -73,6 +76,7 @@ private:
     std::vector<Transform*> _children;
     mutable Matrix4 _localToWorld{1};
     mutable bool _dirty = true;
+    std::uint32_t _version = 0;
 };
 
 } // namespace engine

@@ -417,8 +417,14 @@ void PhysicsWorld::RebuildBodyShape(BodyProxy& b) {
         part->part = static_cast<int>(i);
         compound.addChildShape(PartPose(b, part->pose), part->shape.get());
     }
-    b.body->setCollisionShape(b.parts.empty() ? static_cast<btCollisionShape*>(_placeholder.get())
-                                              : &compound);
+    // One solid part at the body's origin (a sheaf, a wreck part) is met by Bullet directly: a
+    // compound of one costs a compound pass over every contact. The compound still records the part.
+    btCollisionShape* shape = _placeholder.get();
+    if (b.parts.size() == 1 && Near(compound.getChildTransform(0), btTransform::getIdentity()))
+        shape = b.parts[0]->shape.get();
+    else if (!b.parts.empty())
+        shape = &compound;
+    b.body->setCollisionShape(shape);
     ApplyBodyState(b);
     AddBody(b);
 }
@@ -514,6 +520,11 @@ void PhysicsWorld::Sync(bool applyMoves) {
     }
     for (ColliderProxy* p : _proxies) {
         Collider& c = *p->collider;
+        // A static collider whose transform has not changed since it was last read has nothing new.
+        const std::uint32_t version = c.transform().Version();
+        if (!p->body && p->placedOnce && version == p->placedVersion) continue;
+        p->placedVersion = version;
+        p->placedOnce = true;
         ShapePose pose = ComputeShapePose(c);
         p->world = MakeWorldShape(c, pose);
         Vector3 scale = c.transform().lossyScale();
@@ -542,8 +553,11 @@ void PhysicsWorld::Sync(bool applyMoves) {
         } else {
             p->pose = pose;
             btTransform local = PartPose(*p->body, pose);
-            if (!Near(local, p->body->compound->getChildTransform(p->part)))
+            if (!Near(local, p->body->compound->getChildTransform(p->part))) {
                 p->body->compound->updateChildTransform(p->part, local, true);
+                // A part met directly has moved off the body's origin: the compound takes over.
+                if (p->body->body->getCollisionShape() != p->body->compound.get()) RebuildBodyShape(*p->body);
+            }
         }
     }
 }

@@ -150,6 +150,18 @@ TEST_F(PhysicsTest, RaysAndLinesHonourMasksAndTriggers) {
     ASSERT_TRUE(Physics::Raycast(o, fwd, hit, Physics::Infinity, Layers::Mask(8)));
     EXPECT_NEAR(hit.distance, 5, 2e-3f);
 
+    // A static collider follows a move of its parent too.
+    auto& post = Spawn(scene, "post", {0, 0, 0}, 12);
+    auto& postBox = Spawn(scene, "postBox", {3, 0, 0}, 12, &post).AddComponent<BoxCollider>();
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, Physics::Infinity, Layers::Mask(12)));
+    EXPECT_NEAR(hit.distance, 2.5f, 2e-3f);
+    post.transform().SetPosition({2, 0, 0});
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, Physics::Infinity, Layers::Mask(12)));
+    EXPECT_EQ(hit.collider, &postBox);
+    EXPECT_NEAR(hit.distance, 4.5f, 2e-3f);
+
     // A grid collider that changes layer is found on its new layer only.
     bush.gameObject().SetLayer(11);
     EXPECT_FALSE(Physics::Raycast(o, fwd, hit, Physics::Infinity, Layers::Mask(9)));
