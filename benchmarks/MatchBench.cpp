@@ -109,12 +109,12 @@ MatchRun PlayLargestField() {
     return run;
 }
 
-// The same seeded match three times, each in a fresh process: the quickest keeps a busy machine's
+// The same seeded match five times, each in a fresh process: the quickest keeps a busy machine's
 // hiccups out of the speed; the heap and memory figures are the same every time but for noise.
 void BM_FullMatch(benchmark::State& state) {
     for (auto _ : state) {
         MatchRun best;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             MatchRun run = InChild<MatchRun>(PlayLargestField);
             best.realtimeFactor = std::max(best.realtimeFactor, run.realtimeFactor);
             best.allocFramesPct = std::max(best.allocFramesPct, run.allocFramesPct);

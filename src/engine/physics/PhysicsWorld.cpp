@@ -134,6 +134,9 @@ PhysicsWorld::PhysicsWorld() {
     _world->setForceUpdateAllAabbs(false);
     _gravity = Physics::gravity;
     _world->setGravity(ToBt(_gravity));
+    // Loose things (sheaves, wreck parts) only tumble and settle: half Bullet's default solver
+    // iterations look the same and cost half.
+    _world->getSolverInfo().m_numIterations = 5;
     _placeholder = std::make_unique<btSphereShape>(0.01f);
     _events.reserve(256);
     _ending.reserve(64);
