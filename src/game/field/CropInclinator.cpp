@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "game/field/HarvestResource.h"
 #include "game/flow/GameConfig.h"
+#include "game/framework/ComponentLookup.h"
 
 namespace game {
 
@@ -23,12 +24,14 @@ void CropInclinator::Start() {
     }
 }
 
+// Every plant under the bending area hears this every step: the remembered look-up, not a search
+// through the plant's components each time.
 void CropInclinator::OnTriggerStay(engine::Collider& other) {
-    if (auto* resource = other.gameObject().GetComponent<HarvestResource>()) Incline(*resource);
+    if (auto* resource = ComponentLookup::GetRef<HarvestResource>(other)) Incline(*resource);
 }
 
 void CropInclinator::OnTriggerExit(engine::Collider& other) {
-    if (auto* resource = other.gameObject().GetComponent<HarvestResource>()) Release(*resource);
+    if (auto* resource = ComponentLookup::GetRef<HarvestResource>(other)) Release(*resource);
 }
 
 void CropInclinator::Incline(HarvestResource& resource) {
