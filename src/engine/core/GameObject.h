@@ -32,6 +32,9 @@ public:
     // can tell when to read them again. Objects join with WatchLayer and stay watched.
     static std::uint64_t LayerChanges() { return s_layerChanges; }
     void WatchLayer() { _layerWatched = true; }
+    // How many Rigidbody components this object holds (kept by Rigidbody itself), so searches
+    // for a body can pass over the many objects that have none without asking each component.
+    int bodyCount() const { return _bodyCount; }
 
     Transform& transform() { return *_transform; }
     const Transform& transform() const { return *_transform; }
@@ -82,6 +85,7 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    friend class Rigidbody;
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
     bool ParentActive() const;
@@ -97,6 +101,7 @@ private:
     bool _activeInHierarchy = false;
     bool _destroying = false;
     bool _floating = false; // being built by Instantiate, not yet in the hierarchy
+    int _bodyCount = 0;     // before _components: their destructors still read it
     Transform* _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };

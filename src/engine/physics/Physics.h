@@ -157,7 +157,7 @@ private:
 // their Transform or MovePosition/MoveRotation and push dynamic bodies without being pushed.
 class Rigidbody final : public Component {
 public:
-    explicit Rigidbody(GameObject& owner) : Component(owner) {}
+    explicit Rigidbody(GameObject& owner) : Component(owner) { ++owner._bodyCount; }
     ~Rigidbody() override;
 
     float mass() const { return _mass; }

@@ -93,6 +93,15 @@ bool Near(const btTransform& a, const btTransform& b) {
     return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < tol;
 }
 
+// The nearest Rigidbody on the collider's object or above it; objects without one are passed
+// over on their count alone (most of a field: crops, tiles, groups).
+Rigidbody* BodyInParents(const Collider& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        if (t->gameObject().bodyCount() > 0)
+            if (auto* rb = t->gameObject().GetComponent<Rigidbody>()) return rb;
+    return nullptr;
+}
+
 bool SamePlace(const ShapePose& a, const ShapePose& b) {
     return a.position == b.position && a.rotation == b.rotation;
 }
@@ -268,7 +277,7 @@ void PhysicsWorld::ColliderDestroyed(Collider& c) {
 
 void PhysicsWorld::Place(Collider& c) {
     if (c._staticGrid) {
-        if (Rigidbody* rb = c.GetComponentInParent<Rigidbody>()) {
+        if (Rigidbody* rb = BodyInParents(c)) {
             Log::Errorf("Physics:: '{}' is on the static grid but has the Rigidbody of '{}'; grid colliders "
                         "never move, so call SetStaticGrid(false) or remove the body",
                         c.gameObject().name(), rb->gameObject().name());
@@ -297,9 +306,11 @@ void PhysicsWorld::Unplace(Collider& c) {
 }
 
 BodyProxy* PhysicsWorld::ResolveBody(const Collider& c) const {
-    for (const Transform* t = &c.transform(); t; t = t->parent())
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        if (t->gameObject().bodyCount() == 0) continue;
         for (auto& comp : t->gameObject().components())
             if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->_proxy) return rb->_proxy;
+    }
     return nullptr;
 }
 
@@ -308,7 +319,7 @@ Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) const {
     // The grid admits no bodies; its colliders keep their entry while switched off, so the exits
     // they hear then need no search up the hierarchy either.
     if (c._gridEntry >= 0) return nullptr;
-    return c.GetComponentInParent<Rigidbody>();
+    return BodyInParents(c);
 }
 
 void PhysicsWorld::Home(Collider& c) {

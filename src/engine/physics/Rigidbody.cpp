@@ -14,6 +14,7 @@ Vector3 FromBt(const btVector3& v) {
 } // namespace
 
 Rigidbody::~Rigidbody() {
+    --gameObject()._bodyCount;
     if (_proxy && PhysicsWorld::Alive()) PhysicsWorld::Get().BodyDisabled(*this);
 }
 
