@@ -85,6 +85,13 @@ void* Allocate(std::size_t size) {
     return h + 1;
 }
 
+void Prime() {
+    Heap& heap = TheHeap();
+    std::lock_guard guard(heap.lock);
+    for (int c = 0; c < kClasses; ++c)
+        if (!heap.free[static_cast<std::size_t>(c)]) Refill(heap, c);
+}
+
 void Free(void* p) {
     if (!p) return;
     Header* h = static_cast<Header*>(p) - 1;

@@ -10,6 +10,9 @@
 namespace engine::recycling_heap {
 
 void* Allocate(std::size_t size);
+// Takes a first slab for every block size up to 1 MB now, so the first use of a size in play
+// does not reach for the system heap (about 2.5 MB held).
+void Prime();
 void Free(void* p);
 
 // For containers whose elements come and go during play.

@@ -4,6 +4,7 @@
 // that leaves finds its own pairs without walking everyone's; it only allocates when it grows past
 // its largest size so far.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -41,6 +42,13 @@ public:
         Place(key, index);
         Link(index);
         return true;
+    }
+
+    // Room for this many pairs and slots before the table grows.
+    void Reserve(std::size_t pairs, std::size_t slots) {
+        _pairs.reserve(pairs);
+        if (_slots.size() < pairs * 2) Rehash(std::max<std::size_t>(64, std::bit_ceil(pairs * 2)));
+        if (_heads.size() < slots) _heads.resize(slots, kNone);
     }
 
     // The index of one of `slot`'s pairs, or kNone.

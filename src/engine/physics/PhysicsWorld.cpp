@@ -73,6 +73,7 @@ std::unique_ptr<btCollisionShape> MakeShape(ColliderShape type, const ShapePose&
 // Must run before Bullet allocates anything.
 void InstallBulletHeap() {
     static const bool installed = [] {
+        recycling_heap::Prime(); // the first arrays of a busy step come from slabs already held
         btAlignedAllocSetCustom(recycling_heap::Allocate, recycling_heap::Free);
         return true;
     }();
@@ -108,6 +109,19 @@ bool SamePlace(const ShapePose& a, const ShapePose& b) {
 
 } // namespace
 
+// Bullet's group test, then the layer matrix for pairs of colliders of their own.
+struct LayerFilter final : btOverlapFilterCallback {
+    explicit LayerFilter(const PhysicsWorld& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        return !world.LayersKeepApart(*static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                      *static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+    const PhysicsWorld& world;
+};
+
 ColliderProxy::ColliderProxy() : ProxyTag{kCollider} {}
 ColliderProxy::~ColliderProxy() = default;
 BodyProxy::BodyProxy() : ProxyTag{kBody} {}
@@ -129,6 +143,7 @@ PhysicsWorld::PhysicsWorld() {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
+
     // Harvesters and trucks move a box-length every few steps: boxes stretched one half-size ahead
     // along the motion, and pairs found once per step rather than on every box update, keep the
     // broadphase off the profile (the full-match bench went from about 65x to 80x real time).
@@ -141,6 +156,12 @@ PhysicsWorld::PhysicsWorld() {
                                                        _config.get());
     // Only moving objects need their boxes refreshed every step; the rest are refreshed when moved.
     _world->setForceUpdateAllAabbs(false);
+    // Pairs of colliders whose layers ignore each other (the trucks of one chain) never enter
+    // Bullet's pair cache. The broadphase asks again every step for boxes that overlap and have no
+    // pair (triggers never sleep), so lifting an ignore or changing a layer needs nothing more;
+    // a pair kept from before a change is turned away in the near callback.
+    _layerFilter = std::make_unique<LayerFilter>(*this);
+    _world->getPairCache()->setOverlapFilterCallback(_layerFilter.get());
     _gravity = Physics::gravity;
     _world->setGravity(ToBt(_gravity));
     // Loose things (sheaves, wreck parts) only tumble and settle: half Bullet's default solver
@@ -156,6 +177,8 @@ PhysicsWorld::PhysicsWorld() {
     // A match's moving colliders and bodies (harvesters, trucks, sheaves) fit without regrowth.
     _proxies.Reserve(4096);
     _bodies.Reserve(1024);
+    _pendingHome.Reserve(1024);
+    _pairs.Reserve(8192, 8192);
     g_created = true;
 }
 
@@ -217,6 +240,15 @@ void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
     }
     _ignoreAny = false;
     for (auto row : _ignore) _ignoreAny |= row != 0;
+}
+
+bool PhysicsWorld::LayersKeepApart(const btCollisionObject& a, const btCollisionObject& b) const {
+    if (!_ignoreAny) return false;
+    auto* ta = static_cast<const ProxyTag*>(a.getUserPointer());
+    auto* tb = static_cast<const ProxyTag*>(b.getUserPointer());
+    if (!ta || !tb || ta->kind != ProxyTag::kCollider || tb->kind != ProxyTag::kCollider) return false;
+    return LayersIgnored(static_cast<const ColliderProxy*>(ta)->collider->gameObject().layer(),
+                         static_cast<const ColliderProxy*>(tb)->collider->gameObject().layer());
 }
 
 bool PhysicsWorld::LayersIgnored(int a, int b) const {
@@ -616,15 +648,8 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!a->hasContactResponse() || !b->hasContactResponse()) {
         PhysicsWorld& world = Get();
-        // Two colliders of their own on layers that ignore each other (trucks in one chain) need
-        // no shape test; bodies are left to the per-part test.
-        auto* ta = static_cast<const ProxyTag*>(a->getUserPointer());
-        auto* tb = static_cast<const ProxyTag*>(b->getUserPointer());
-        if (world._ignoreAny && ta && tb && ta->kind == ProxyTag::kCollider &&
-            tb->kind == ProxyTag::kCollider &&
-            world.LayersIgnored(static_cast<const ColliderProxy*>(ta)->collider->gameObject().layer(),
-                                static_cast<const ColliderProxy*>(tb)->collider->gameObject().layer()))
-            return;
+        // A pair kept from before a layer change may now be one to leave alone.
+        if (world.LayersKeepApart(*a, *b)) return;
         if (dispatcher.needsCollision(a, b)) world._triggerPairs.emplace_back(a, b);
         return;
     }

@@ -21,6 +21,7 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btBroadphasePair;
+struct btOverlapFilterCallback;
 struct btDispatcherInfo;
 
 namespace engine {
@@ -60,6 +61,8 @@ struct BodyProxy : ProxyTag, recycling_heap::Recycled {
     bool dying = false;
 };
 
+struct LayerFilter;
+
 class PhysicsWorld {
 public:
     static PhysicsWorld& Get();
@@ -87,6 +90,7 @@ public:
     void Reset();
 
 private:
+    friend struct LayerFilter;
     PhysicsWorld();
     enum class EventType : std::uint8_t { Enter, Stay, Exit };
     struct Slot {
@@ -122,6 +126,8 @@ private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
     void DetectTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
+    // True for two colliders of their own whose layers ignore each other: Bullet keeps no pair.
+    bool LayersKeepApart(const btCollisionObject& a, const btCollisionObject& b) const;
     void Consider(Collider* a, Collider* b);
     // Has the grid read its entries' layers again if any object changed layer since it last did.
     void RefreshGridLayers();
@@ -151,6 +157,7 @@ private:
     bool _attachDirty = false;
     std::vector<Collider*> _scratch;
     std::uint64_t _layerChangesSeen = 0; // GameObject::LayerChanges() when the grid last read layers
+    std::unique_ptr<btOverlapFilterCallback> _layerFilter;
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> _triggerPairs;
 
     PairTable _pairs;

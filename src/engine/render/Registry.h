@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the render module: the live components of each kind, kept by OnEnable/OnDisable so a
 // frame never walks the scene's hierarchy.
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,9 @@ template <class T> struct LiveList {
     void Add(T* t) {
         if (t->registrySlot >= 0) return;
         t->registrySlot = static_cast<int>(items.size());
+        // Grown in big steps: a match enables and disables renderers as pools hand them out.
+        if (items.size() == items.capacity())
+            items.reserve(std::max<std::size_t>(4096, items.capacity() * 2));
         items.push_back(t);
     }
     void Remove(T* t) {

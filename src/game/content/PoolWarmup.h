@@ -19,7 +19,7 @@ public:
 
     engine::Ref<const engine::Prefab> truckTemplate;
     int trucks = 128;
-    int sheavesPerKind = 96;
+    int sheavesPerKind = 160;
     int propsPerKind = 40;
 
     void Awake() override;

@@ -244,3 +244,29 @@ TEST_F(TriggerTest, BodiesAddedOrRemovedLaterReattachTheirColliders) {
     scene.DestroyImmediate(body); // the pair no longer qualifies; with the body gone its object hears nothing
     EXPECT_EQ(Step(scene, log), Sorted({"reel:Exit:plant", "plant:Exit:reel"}));
 }
+
+// Bullet colliders on layers that ignore each other make no pair at all; lifting the ignore, or
+// moving one of them to a layer that meets the other, brings their contacts back while they
+// overlap the whole time.
+TEST_F(TriggerTest, IgnoredLayersComeBackWhenTheRulesOrTheLayersChange) {
+    Scene scene;
+    Harvester h = MakeHarvester(scene, log, {0, 0, 0});
+    auto& plant = MakeTarget(scene, log, Target::BulletPlant, {0.5f, 0, 0});
+    h.reel->gameObject().SetLayer(20);
+    plant.SetLayer(21);
+    Physics::IgnoreLayerCollision(20, 21);
+    Physics::IgnoreLayerCollision(20, 22);
+    const Events enter = Sorted({"harv:Enter:plant", "reel:Enter:plant", "plant:Enter:reel"});
+    const Events exit = Sorted({"harv:Exit:plant", "reel:Exit:plant", "plant:Exit:reel"});
+    EXPECT_EQ(Step(scene, log), Events{});
+    EXPECT_EQ(Step(scene, log), Events{});
+    Physics::IgnoreLayerCollision(20, 21, false);
+    EXPECT_EQ(Step(scene, log), enter);
+    plant.SetLayer(22); // ignored by the reel's layer
+    EXPECT_EQ(Step(scene, log), exit);
+    EXPECT_EQ(Step(scene, log), Events{});
+    plant.SetLayer(21);
+    EXPECT_EQ(Step(scene, log), enter);
+    Physics::IgnoreLayerCollision(20, 22, false);
+    Physics::IgnoreLayerCollision(20, 21, false);
+}
