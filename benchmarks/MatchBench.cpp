@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 #include "Figures.h"
@@ -61,15 +62,35 @@ struct MatchRun {
     double realtimeFactor = 0, allocFramesPct = 0, peakRssMb = 0;
 };
 
+// A seeded match on the largest field with its bots, played by the autopilot as --headless plays
+// it; trucks take `truckScale` times the authored amount.
+struct HeadlessStart {
+    HeadlessStart() {
+        engine::Application::isHeadless = true;
+        engine::Random::InitState(1);
+    }
+};
+struct LargestFieldMatch : HeadlessStart {
+    explicit LargestFieldMatch(const game::GameScene::Options& options, double truckScale = 1) {
+        engine::FrameLoop::ResetClock();
+        game::UpdateSystem::Init();
+        built = game::GameScene::Build(scene, options);
+        if (truckScale != 1) {
+            auto& amount = built.config->config.Harvest.AmountPerTruck;
+            amount = std::max<std::int64_t>(1, std::llround(static_cast<double>(amount) * truckScale));
+        }
+        const std::string largest = std::to_string(game::LevelsSettings::Count(built.levels));
+        session.emplace(*built.manager, game::HeadlessSession::Options{1, largest, built.levels});
+    }
+    engine::Scene scene{"Game"};
+    game::GameScene built;
+    std::optional<game::HeadlessSession> session;
+};
+
 MatchRun PlayLargestField() {
-    engine::Application::isHeadless = true;
-    engine::Random::InitState(1);
-    engine::Scene scene("Game");
-    engine::FrameLoop::ResetClock();
-    game::UpdateSystem::Init();
-    game::GameScene built = game::GameScene::Build(scene, {.autopilot = true}); // as --headless plays
-    std::string largest = std::to_string(game::LevelsSettings::Count(built.levels));
-    game::HeadlessSession session(*built.manager, {1, largest, built.levels});
+    LargestFieldMatch match({.autopilot = true});
+    engine::Scene& scene = match.scene;
+    game::HeadlessSession& session = *match.session;
 
     long frames = 0, allocatingFrames = 0, countedFrames = 0;
     // CROPLINE_ALLOC_SITES=N lists the N busiest call stacks that allocate in counted frames.
@@ -138,16 +159,9 @@ struct DensityRun {
 };
 DensityRun MeasureInChild(int side, double truckScale = 1) {
     return InChild<DensityRun>([side, truckScale] {
-        engine::Application::isHeadless = true;
-        engine::Random::InitState(1);
-        engine::Scene scene("Game");
-        engine::FrameLoop::ResetClock();
-        game::UpdateSystem::Init();
-        game::GameScene built = game::GameScene::Build(scene, {.autopilot = true, .plantsPerTileSide = side});
-        std::string largest = std::to_string(game::LevelsSettings::Count(built.levels));
-        auto& amount = built.config->config.Harvest.AmountPerTruck;
-        amount = std::max<std::int64_t>(1, std::llround(static_cast<double>(amount) * truckScale));
-        game::HeadlessSession session(*built.manager, {1, largest, built.levels});
+        LargestFieldMatch match({.autopilot = true, .plantsPerTileSide = side}, truckScale);
+        engine::Scene& scene = match.scene;
+        game::HeadlessSession& session = *match.session;
         std::vector<double> batches;
         double playStart = -1;
         long frames = 0;

@@ -5,7 +5,10 @@
 // busiest moment nothing here asks the system heap again. Blocks are kept for the life of the
 // program; thread-safe.
 #include <cstddef>
+#include <functional>
 #include <new>
+#include <unordered_map>
+#include <utility>
 
 namespace engine::recycling_heap {
 
@@ -24,6 +27,11 @@ template <class T> struct Allocator {
     void deallocate(T* p, std::size_t) { Free(p); }
     template <class U> bool operator==(const Allocator<U>&) const { return true; }
 };
+
+// A hash map whose nodes come from this heap: keys added mid-match cost no system allocation.
+template <class K, class V>
+using UnorderedMap =
+    std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, Allocator<std::pair<const K, V>>>;
 
 // Base for objects made and dropped during play.
 struct Recycled {

@@ -159,7 +159,7 @@ PhysicsWorld::PhysicsWorld() {
     // Pairs of colliders whose layers ignore each other (the trucks of one chain) never enter
     // Bullet's pair cache. The broadphase asks again every step for boxes that overlap and have no
     // pair (triggers never sleep), so lifting an ignore or changing a layer needs nothing more;
-    // a pair kept from before a change is turned away in the near callback.
+    // a pair kept from before a change is turned away by Consider.
     _layerFilter = std::make_unique<LayerFilter>(*this);
     _world->getPairCache()->setOverlapFilterCallback(_layerFilter.get());
     _gravity = Physics::gravity;
@@ -568,9 +568,8 @@ void PhysicsWorld::Sync(bool applyMoves) {
         Collider& c = *p->collider;
         // A static collider whose transform has not changed since it was last read has nothing new.
         const std::uint32_t version = c.transform().Version();
-        if (!p->body && p->placedOnce && version == p->placedVersion) continue;
+        if (!p->body && version == p->placedVersion) continue;
         p->placedVersion = version;
-        p->placedOnce = true;
         ShapePose pose = ComputeShapePose(c);
         p->world = MakeWorldShape(c, pose);
         Vector3 scale = c.transform().lossyScale();
@@ -648,8 +647,6 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!a->hasContactResponse() || !b->hasContactResponse()) {
         PhysicsWorld& world = Get();
-        // A pair kept from before a layer change may now be one to leave alone.
-        if (world.LayersKeepApart(*a, *b)) return;
         if (dispatcher.needsCollision(a, b)) world._triggerPairs.emplace_back(a, b);
         return;
     }

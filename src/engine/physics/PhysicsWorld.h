@@ -42,9 +42,9 @@ struct ColliderProxy : ProxyTag, recycling_heap::Recycled {
     int part = -1;                             // index in the body's compound
     ShapePose pose;                            // last placement pushed to Bullet
     Vector3 scale{1};
-    WorldShape world;                // placement this step, for the grid
-    std::uint32_t placedVersion = 0; // the Transform's Version() when pose and world were read
-    bool placedOnce = false;
+    WorldShape world; // placement this step, for the grid
+    // The Transform's Version() when pose and world were last read; none yet at first.
+    std::uint32_t placedVersion = 0xFFFFFFFFu;
 };
 
 struct BodyProxy : ProxyTag, recycling_heap::Recycled {

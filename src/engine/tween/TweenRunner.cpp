@@ -451,11 +451,15 @@ void TweenRunner::Reserve(std::size_t count) {
     st.slots.reserve(count);
     st.free.reserve(count);
     st.active.reserve(count);
+    const std::size_t first = st.slots.size();
     while (st.slots.size() < count) {
-        st.free.insert(st.free.begin(), static_cast<std::uint32_t>(st.slots.size()));
         st.slots.push_back(std::make_unique<TweenSlot>());
         st.slots.back()->items.reserve(8);
     }
+    // Free slots are taken from the back: the new ones after the ones already free, lowest first.
+    st.free.insert(st.free.begin(), st.slots.size() - first, 0);
+    for (std::size_t i = first; i < st.slots.size(); ++i)
+        st.free[st.slots.size() - 1 - i] = static_cast<std::uint32_t>(i);
 }
 
 void TweenRunner::EnsureSystem() {

@@ -69,10 +69,7 @@ private:
     engine::CompositeDisposable _subscriptions;
     const std::vector<PlayerData*>* _players = nullptr;
     // Counted as harvesters die mid-match: nodes from the recycling heap.
-    std::unordered_map<const HarvesterMachine*, int, std::hash<const HarvesterMachine*>,
-                       std::equal_to<const HarvesterMachine*>,
-                       engine::recycling_heap::Allocator<std::pair<const HarvesterMachine* const, int>>>
-        _deaths;
+    engine::recycling_heap::UnorderedMap<const HarvesterMachine*, int> _deaths;
 };
 
 } // namespace game

@@ -25,8 +25,7 @@ enum class GameState : int;
 
 // Counted during play, a key per kind as it is first gathered: the nodes come from the recycling
 // heap, so a new kind mid-match does not reach for the system heap.
-using PlantCountMap = std::unordered_map<PlantData*, int, std::hash<PlantData*>, std::equal_to<PlantData*>,
-                                         engine::recycling_heap::Allocator<std::pair<PlantData* const, int>>>;
+using PlantCountMap = engine::recycling_heap::UnorderedMap<PlantData*, int>;
 using PlayerDataList = std::vector<PlayerData*>;
 
 std::string TraceSummary(bool v);
