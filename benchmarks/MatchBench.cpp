@@ -157,15 +157,15 @@ struct DensityRun {
     double frameUs = 0;
     double plants = 0;
 };
-DensityRun MeasureInChild(int side, double truckScale = 1) {
-    return InChild<DensityRun>([side, truckScale] {
+DensityRun MeasureInChild(int side, double truckScale = 1, std::size_t batchCount = 20) {
+    return InChild<DensityRun>([side, truckScale, batchCount] {
         LargestFieldMatch match({.autopilot = true, .plantsPerTileSide = side}, truckScale);
         engine::Scene& scene = match.scene;
         game::HeadlessSession& session = *match.session;
         std::vector<double> batches;
         double playStart = -1;
         long frames = 0;
-        while (!session.Done() && frames < 60L * 60 && batches.size() < 20) {
+        while (!session.Done() && frames < 60L * 60 && batches.size() < batchCount) {
             const bool running = game::GameManager::MatchRunning();
             if (running && playStart < 0) playStart = engine::Time::time;
             if (!running || engine::Time::time - playStart < 1.0) {
@@ -205,7 +205,17 @@ void BM_MatchStepDensity(benchmark::State& state) {
         auto sideFor = [tiles](double plants) {
             return std::max(1, static_cast<int>(std::lround(std::sqrt(plants / tiles))));
         };
-        auto run = [&](int side) { return MeasureInChild(side, side * side * tiles / authored); };
+        auto run = [&](int side, std::size_t batchCount = 20) {
+            return MeasureInChild(side, side * side * tiles / authored, batchCount);
+        };
+        // CROPLINE_DENSITY_PROFILE=N plays only the N-plant field, for 55 batches: one long
+        // process to point a profiler at.
+        if (const char* profile = std::getenv("CROPLINE_DENSITY_PROFILE")) {
+            const DensityRun only = run(sideFor(std::atof(profile)), 55);
+            bench::Figure("match.plants_profiled", only.plants, "plants");
+            bench::Figure("match.step_us_profiled", only.frameUs, "us");
+            continue;
+        }
         DensityRun small{1e30, 0}, large{1e30, 0};
         for (int round = 0; round < 4; ++round) { // alternating, so a burst of load elsewhere hits both
             DensityRun s = run(sideFor(10000)), l = run(sideFor(200000));

@@ -23,6 +23,7 @@
 // callbacks and logs them.
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Disposable.h"
@@ -45,6 +46,30 @@ public:
         kApplicationEvents = 1u << 3,
     };
 
+    // The trigger callbacks a component type overrides; the physics world tells a component (and
+    // an object) only the events it listens to.
+    enum TriggerEvents : std::uint8_t {
+        kTriggerEnter = 1u << 0,
+        kTriggerStay = 1u << 1,
+        kTriggerExit = 1u << 2,
+        kAllTriggerEvents = kTriggerEnter | kTriggerStay | kTriggerExit,
+    };
+    template <class T> static constexpr std::uint8_t TriggerEventsOf() {
+        using Base = void (Component::*)(Collider&);
+        // An override that cannot be named from here (a private one) counts as listening.
+        constexpr bool enter = !requires {
+            requires std::is_same_v<decltype(&T::OnTriggerEnter), Base>;
+        };
+        constexpr bool stay = !requires {
+            requires std::is_same_v<decltype(&T::OnTriggerStay), Base>;
+        };
+        constexpr bool exit = !requires {
+            requires std::is_same_v<decltype(&T::OnTriggerExit), Base>;
+        };
+        return static_cast<std::uint8_t>((enter ? kTriggerEnter : 0) | (stay ? kTriggerStay : 0) |
+                                         (exit ? kTriggerExit : 0));
+    }
+
     explicit Component(GameObject& owner);
     ~Component() override;
 
@@ -59,6 +84,7 @@ public:
     bool IsStarted() const { return _started; }
     bool IsDestroying() const { return _destroying; }
     std::uint32_t WantedCallbacks() const { return _wanted; }
+    std::uint8_t TriggerEventsHeard() const { return _triggerEvents; }
 
     // Ends `d` when this component is destroyed.
     void Bind(Disposable d);
@@ -90,6 +116,7 @@ private:
     friend class Scene;
     GameObject* _gameObject;
     std::uint32_t _wanted = kNone;
+    std::uint8_t _triggerEvents = kAllTriggerEvents;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -65,6 +65,7 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::Attach(std::unique_ptr<Component> owned) {
     Component* c = owned.get();
+    _triggerEvents |= c->_triggerEvents;
     _components.push_back(std::move(owned));
     if (!_activeInHierarchy) return;
     c->_awoken = true;

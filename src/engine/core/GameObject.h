@@ -47,6 +47,7 @@ public:
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        owned->_triggerEvents = Component::TriggerEventsOf<T>();
         T& ref = *owned;
         Attach(std::move(owned));
         return ref;
@@ -80,6 +81,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Every trigger event some component here has listened to (Component::TriggerEvents); a removed
+    // component's events stay in.
+    std::uint8_t TriggerEventsHeard() const { return _triggerEvents; }
 
 private:
     friend class Scene;
@@ -101,7 +105,8 @@ private:
     bool _activeInHierarchy = false;
     bool _destroying = false;
     bool _floating = false; // being built by Instantiate, not yet in the hierarchy
-    int _bodyCount = 0;     // before _components: their destructors still read it
+    std::uint8_t _triggerEvents = 0;
+    int _bodyCount = 0; // before _components: their destructors still read it
     Transform* _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -819,9 +819,13 @@ void PhysicsWorld::Deliver(const Ref<Collider>& self, const Ref<Collider>& other
 
 void PhysicsWorld::DeliverTo(GameObject& target, const Ref<Collider>& self, const Ref<Collider>& other,
                              EventType type) {
+    const std::uint8_t heard = type == EventType::Enter  ? Component::kTriggerEnter
+                               : type == EventType::Stay ? Component::kTriggerStay
+                                                         : Component::kTriggerExit;
+    if (!(target.TriggerEventsHeard() & heard)) return;
     for (std::size_t i = 0; self && other && i < target.components().size(); ++i) {
         Component* c = target.components()[i].get();
-        if (c->IsDestroying()) continue;
+        if (c->IsDestroying() || !(c->TriggerEventsHeard() & heard)) continue;
         try {
             switch (type) {
             case EventType::Enter:

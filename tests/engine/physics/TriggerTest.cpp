@@ -270,3 +270,57 @@ TEST_F(TriggerTest, IgnoredLayersComeBackWhenTheRulesOrTheLayersChange) {
     Physics::IgnoreLayerCollision(20, 22, false);
     Physics::IgnoreLayerCollision(20, 21, false);
 }
+
+namespace {
+// Listens to entries only; the other callbacks must not reach it.
+struct EnterOnly : Component {
+    EnterOnly(GameObject& g, Events& log) : Component(g), log(&log) {}
+    Events* log;
+    void OnTriggerEnter(Collider& o) override {
+        log->push_back(gameObject().name() + ":Enter:" + o.gameObject().name());
+    }
+};
+// Overrides through a private member and a base other than Component.
+struct StayPrivately : ContactLog {
+    using ContactLog::ContactLog;
+
+private:
+    void OnTriggerStay(Collider& o) override { Add("PrivateStay", o); }
+};
+} // namespace
+
+// Each component hears just the callbacks its type overrides, whichever way it overrides them.
+TEST_F(TriggerTest, ComponentsHearOnlyTheCallbacksTheyOverride) {
+    static_assert(Component::TriggerEventsOf<EnterOnly>() == Component::kTriggerEnter);
+    static_assert(Component::TriggerEventsOf<StayPrivately>() == Component::kAllTriggerEvents);
+    static_assert(Component::TriggerEventsOf<SphereCollider>() == 0);
+    Scene scene;
+    Harvester h = MakeHarvester(scene, log, {-4, 0, 0});
+    auto& quiet = scene.CreateGameObject("quiet");
+    quiet.AddComponent<SphereCollider>().SetIsTrigger(true);
+    quiet.GetComponent<SphereCollider>()->SetStaticGrid(true);
+    EXPECT_EQ(quiet.TriggerEventsHeard(), 0);
+    auto& picky = scene.CreateGameObject("picky");
+    picky.transform().SetPosition({0, 0, 3});
+    picky.AddComponent<SphereCollider>().SetIsTrigger(true);
+    picky.AddComponent<EnterOnly>(log);
+    picky.AddComponent<StayPrivately>(log);
+    EXPECT_EQ(picky.TriggerEventsHeard(), Component::kAllTriggerEvents);
+    Events heard;
+    for (int step = 0; step < 7; ++step) {
+        h.body->MovePosition({-3.0f + static_cast<float>(step), 0, 0});
+        FrameLoop::RunFrame(scene, Time::fixedDeltaTime);
+    }
+    // The quiet object took part (the vehicle heard it) without listening itself.
+    EXPECT_TRUE(std::count(log.begin(), log.end(), "reel:Enter:quiet") == 1);
+    for (int step = 0; step < 7; ++step) {
+        h.body->MovePosition({0, 0, static_cast<float>(step)});
+        FrameLoop::RunFrame(scene, Time::fixedDeltaTime);
+    }
+    const auto count = [&](const std::string& e) { return std::count(log.begin(), log.end(), e); };
+    EXPECT_EQ(count("picky:Enter:reel"), 2); // both listeners
+    EXPECT_GT(count("picky:PrivateStay:reel"), 0);
+    EXPECT_EQ(count("picky:Stay:reel"), 0);
+    EXPECT_EQ(count("picky:Exit:reel"), 1);
+    for (const std::string& e : log) EXPECT_EQ(e.rfind("quiet:", 0), std::string::npos) << e;
+}
