@@ -86,7 +86,9 @@ struct SkinPlan {
     float enginePower = 0.05f;
     float enginePeriod = 0.22f;
     std::vector<AxlePlan> axles;
-    Vector3 trailAnchor{0, 0.5f, -1.9f};
+    // Where the first truck's centre rides: half a truck (1.3 m) and a hand's gap behind the rear
+    // of the model, so the first truck trails the harvester as the others trail each other.
+    Vector3 trailAnchor{0, 0.5f, -3.3f};
     Vector3 accessoryAt{0};
     std::string accessory; // template name; empty: none
     ReelPlan reel;
@@ -320,7 +322,7 @@ SkinPlan Desert() {
         {{0, 0.7f, -1.15f}, {800, 0, 0}, Axle("desert rear axle", 1.05f, 0.7f, 0.62f, kCanvas)});
     p.accessoryAt = {0, 2.93f, 0.35f};
     p.accessory = "skins/accessory/rack";
-    p.trailAnchor = {0, 0.5f, -2.15f};
+    p.trailAnchor = {0, 0.5f, -3.55f};
     p.reel = {ReelKind::Bats, ModelKit::Hex("#FF8A2A"), kDark, 0.5f, 32, {0, 0, 1.78f}, {0, 1.05f, 0.45f}};
     return p;
 }
@@ -373,7 +375,7 @@ SkinPlan Winter() {
     p.axles.push_back({{0, 0.5f, -1.25f}, {900, 0, 0}, bogie("winter rear bogie")});
     p.accessoryAt = {-0.55f, 2.48f, -1.25f};
     p.accessory = "skins/accessory/flag";
-    p.trailAnchor = {0, 0.5f, -2.0f};
+    p.trailAnchor = {0, 0.5f, -3.4f};
     p.reel = {ReelKind::Auger, kSteel, kHazard, 0.45f, 60, {0, 0, 1.72f}, {0, 0.75f, 0.4f}};
     return p;
 }
