@@ -1,6 +1,5 @@
 #include "app/WindowRun.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -48,26 +47,13 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-// The level a "--level" names: a number from 1, or an id; empty keeps the game's own choice.
-std::string LevelId(const std::string& level) {
-    if (level.empty()) return {};
-    game::IngameManager* ingame = game::IngameManager::Instance();
-    game::LevelsSettings* levels = ingame ? ingame->Levels() : nullptr;
-    bool number = true;
-    for (char c : level) number = number && std::isdigit(static_cast<unsigned char>(c));
-    if (number && levels) {
-        if (game::LevelData* data = levels->GetLevelDataAt(std::atoi(level.c_str()))) return data->LevelId;
-        return {};
-    }
-    return number ? std::string() : level;
-}
-
 // The running game: the scene, its flow and its looks, with matches started as a player would.
 struct Game {
     engine::Scene scene{"Game"};
     game::GameScene built;
     game::VisualScene visuals;
-    std::string level;
+    std::string level;   // as --level gave it
+    std::string levelId; // the field it names; empty: the game's own choice
     float restartDelay = 2.5f;
     engine::Disposable flow;
 
@@ -80,6 +66,14 @@ struct Game {
         } catch (const engine::AssetError& e) {
             error = e.what();
             return false;
+        }
+        if (!level.empty()) {
+            levelId = built.levels ? built.levels->FindLevelId(level) : std::string();
+            if (levelId.empty()) {
+                error = fmt::format("there is no field \"{}\" (give a number from 1 to {}, or a field id)",
+                                    level, game::LevelsSettings::Count(built.levels));
+                return false;
+            }
         }
         visuals = game::VisualScene::Add(scene, built);
         if (look) game::VisualScene::ApplyLook(*look);
@@ -128,8 +122,7 @@ struct Game {
         game::GameManager* manager = built.manager;
         if (!manager || manager->CurrentState() != game::GameState::MainMenu) return;
         if (game::IngameManager* ingame = game::IngameManager::Instance()) {
-            const std::string id = LevelId(level);
-            if (!id.empty()) ingame->SetCurrentLevelId(id);
+            if (!levelId.empty()) ingame->SetCurrentLevelId(levelId);
         }
         manager->StartGame();
     }

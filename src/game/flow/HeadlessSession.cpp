@@ -12,7 +12,6 @@
 #include "game/progress/MatchCollector.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include <nlohmann/json.hpp>
 
@@ -59,17 +58,8 @@ void HeadlessSession::BackInTheMenu() {
 std::string HeadlessSession::ChooseLevel() const {
     LevelsSettings* levels = _options.levels;
     if (!levels || levels->LevelsCount() == 0) return _options.level;
-    const std::string& wanted = _options.level;
-    if (!wanted.empty()) {
-        int number = 0;
-        auto [end, err] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
-        if (err == std::errc() && end == wanted.data() + wanted.size()) {
-            if (LevelData* level = levels->GetLevelDataAt(number)) return level->LevelId;
-        } else if (levels->GetLevelData(wanted)) {
-            return wanted;
-        }
-        return {}; // asked for a field the catalogue does not have
-    }
+    // Asked for a field: empty when the catalogue does not have it.
+    if (!_options.level.empty()) return levels->FindLevelId(_options.level);
     const std::string& last = GameData::LastOpenLevel();
     if (!last.empty() && levels->GetLevelData(last)) return last;
     return levels->GetLevelDataAt(1)->LevelId;

@@ -1,5 +1,7 @@
 #include "game/progress/LevelsSettings.h"
 
+#include <charconv>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -31,6 +33,17 @@ LevelData* LevelsSettings::GetLevelData(std::string_view levelId) {
 LevelData* LevelsSettings::GetLevelDataAt(int levelNumber) {
     if (levelNumber < 1 || levelNumber > LevelsCount()) return nullptr;
     return &levels[static_cast<std::size_t>(levelNumber - 1)];
+}
+
+std::string LevelsSettings::FindLevelId(std::string_view numberOrId) {
+    if (numberOrId.empty()) return {};
+    int number = 0;
+    auto [end, err] = std::from_chars(numberOrId.data(), numberOrId.data() + numberOrId.size(), number);
+    if (err == std::errc() && end == numberOrId.data() + numberOrId.size()) {
+        LevelData* level = GetLevelDataAt(number);
+        return level ? level->LevelId : std::string();
+    }
+    return GetLevelData(numberOrId) ? std::string(numberOrId) : std::string();
 }
 
 const std::vector<UnlockPlantInfo>& LevelsSettings::GetLevelUnlockPlants(int levelNumber) {

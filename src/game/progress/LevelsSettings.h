@@ -31,6 +31,9 @@ public:
     LevelData* GetLevelData(std::string_view levelId);
     // Null outside 1 ... LevelsCount.
     LevelData* GetLevelDataAt(int levelNumber);
+    // The id of the level a person named: its number from 1 or its id; empty for one the
+    // catalogue does not have.
+    std::string FindLevelId(std::string_view numberOrId);
     // The level's requirements; an empty list (and an error) for a number with no level.
     const std::vector<UnlockPlantInfo>& GetLevelUnlockPlants(int levelNumber);
     // A plant kind of the level drawn by its chances; null for an unknown level or one with no kinds.

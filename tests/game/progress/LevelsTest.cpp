@@ -63,6 +63,10 @@ TEST_F(LevelsTest, LevelsAreFoundByIdAndByNumber) {
     EXPECT_EQ(settings.GetLevelDataAt(1), &settings.levels[0]);
     EXPECT_EQ(settings.GetLevelDataAt(0), nullptr);
     EXPECT_EQ(settings.GetLevelDataAt(4), nullptr);
+    // What a person types for a field: a number from 1 or an id; anything else names none.
+    for (auto [typed, id] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"2", "B"}, {"C", "C"}, {"0", ""}, {"4", ""}, {"-1", ""}, {"2x", ""}, {"nope", ""}, {"", ""}})
+        EXPECT_EQ(settings.FindLevelId(typed), id) << typed;
     EXPECT_EQ(LevelsSettings::Count(&settings), 3);
     EXPECT_EQ(LevelsSettings::Count(nullptr), 0);
     engine::LogCapture log;
