@@ -700,10 +700,10 @@ void PhysicsWorld::Detect() {
         const std::uint32_t ignored = _ignoreAny && layer >= 0 && layer < 32 ? _ignore[layer] : 0u;
         // A truck passing over crops its layer ignores need not look at them.
         if ((_grid.Layers() & ~ignored) == 0) continue;
-        _grid.Query(ShapeAabb(p->world), [&](std::int32_t, StaticGrid::Entry& e) {
-            if (!trigger && !e.trigger) return;
-            if (ignored & e.LayerBit()) return;
-            if (ShapesOverlap(p->world, e.shape)) TouchPair(c._slot, e.collider->_slot);
+        _grid.Query(ShapeAabb(p->world), [&](std::int32_t index, const StaticGrid::Hot& h) {
+            if (!trigger && !h.trigger) return;
+            if (ignored & h.LayerBit()) return;
+            if (ShapesOverlap(p->world, _grid.entry(index).shape)) TouchPair(c._slot, h.slot);
         });
     }
 }
@@ -921,8 +921,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     Vector3 normal = cb.normal;
     float t = 0;
     Vector3 n{0};
-    auto accept = [&](const StaticGrid::Entry& e) {
-        return (layerMask & e.LayerBit()) && (hitTriggers || !e.trigger);
+    auto accept = [&](const StaticGrid::Hot& h) {
+        return (layerMask & h.LayerBit()) && (hitTriggers || !h.trigger);
     };
     // A ray for walls need not walk a field of crops.
     RefreshGridLayers();

@@ -12,13 +12,18 @@ std::int32_t StaticGrid::Add(Collider& c, const WorldShape& s, bool trigger) {
     c.gameObject().WatchLayer();
     Entry e;
     e.collider = &c;
-    e.layer = LayerOf(c);
-    _layers |= e.LayerBit();
     e.shape = s;
     e.box = ShapeAabb(s);
-    e.active = true;
-    e.trigger = trigger;
+    Hot h;
+    h.slot = c._slot;
+    h.layer = LayerOf(c);
+    _layers |= h.LayerBit();
+    h.minY = e.box.min.y;
+    h.maxY = e.box.max.y;
+    h.active = true;
+    h.trigger = trigger;
     _entries.push_back(e);
+    _hot.push_back(h);
     ++_live;
     ++_pending;
     return static_cast<std::int32_t>(_entries.size() - 1);
@@ -26,9 +31,11 @@ std::int32_t StaticGrid::Add(Collider& c, const WorldShape& s, bool trigger) {
 
 bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
     Entry& e = _entries[static_cast<std::size_t>(index)];
+    Hot& h = _hot[static_cast<std::size_t>(index)];
     if (e.collider) {
-        e.layer = LayerOf(*e.collider);
-        _layers |= e.LayerBit();
+        h.layer = LayerOf(*e.collider);
+        h.slot = e.collider->_slot;
+        _layers |= h.LayerBit();
     }
     Aabb box = ShapeAabb(s);
     if (e.placed) {
@@ -42,8 +49,10 @@ bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
     }
     e.shape = s;
     e.box = box;
-    e.trigger = trigger;
-    e.active = true;
+    h.minY = box.min.y;
+    h.maxY = box.max.y;
+    h.trigger = trigger;
+    h.active = true;
     if (e.placed) ItemsOf(index, e);
     return true;
 }
@@ -52,7 +61,7 @@ void StaticGrid::Kill(std::int32_t index) {
     Entry& e = _entries[static_cast<std::size_t>(index)];
     if (!e.collider) return;
     e.collider = nullptr;
-    e.active = false;
+    _hot[static_cast<std::size_t>(index)].active = false;
     --_live;
     if (e.placed)
         ++_dead;
@@ -62,10 +71,10 @@ void StaticGrid::Kill(std::int32_t index) {
 
 void StaticGrid::RefreshLayers() {
     _layers = 0;
-    for (Entry& e : _entries) {
-        if (!e.collider) continue;
-        e.layer = LayerOf(*e.collider);
-        _layers |= e.LayerBit();
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (!_entries[i].collider) continue;
+        _hot[i].layer = LayerOf(*_entries[i].collider);
+        _layers |= _hot[i].LayerBit();
     }
 }
 
@@ -74,6 +83,7 @@ void StaticGrid::Clear() {
     for (Entry& e : _entries)
         if (e.collider) e.collider->_gridEntry = -1;
     _entries.clear();
+    _hot.clear();
     _cellStart.clear();
     _items.clear();
     _nx = _nz = 0;
@@ -101,7 +111,7 @@ bool StaticGrid::CellRange(const Aabb& box, int& x0, int& z0, int& x1, int& z1) 
 
 std::uint32_t StaticGrid::NextStamp() {
     if (++_stamp == 0) {
-        for (Entry& e : _entries) e.stamp = 0;
+        for (Hot& h : _hot) h.stamp = 0;
         _stamp = 1;
     }
     return _stamp;
@@ -122,13 +132,17 @@ void StaticGrid::Rebuild() {
     std::size_t n = 0;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         if (!_entries[i].collider) continue;
-        if (i != n) _entries[n] = _entries[i];
+        if (i != n) {
+            _entries[n] = _entries[i];
+            _hot[n] = _hot[i];
+        }
         _entries[n].collider->_gridEntry = static_cast<std::int32_t>(n);
         _entries[n].placed = true;
-        _entries[n].stamp = 0;
+        _hot[n].stamp = 0;
         ++n;
     }
     _entries.resize(n);
+    _hot.resize(n);
     _live = n;
     _dead = _pending = 0;
     _stamp = 0;

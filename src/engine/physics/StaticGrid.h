@@ -15,15 +15,21 @@ namespace engine {
 
 class StaticGrid {
 public:
-    struct Entry {
-        Collider* collider = nullptr; // null: dead, dropped at the next rebuild
-        WorldShape shape;
-        Aabb box;
+    // What a query reads of every entry its box meets, packed apart from the shapes so passing
+    // over crops touches a few bytes each (three to a cache line), not a whole entry.
+    struct Hot {
         std::uint32_t stamp = 0;
+        std::uint32_t slot = 0; // the collider's slot in the world's pair table while active
+        float minY = 0, maxY = 0;
         bool active = false;
         bool trigger = false;
         std::uint8_t layer = 0; // the collider's layer as last read (see RefreshLayers); 255: none
         std::uint32_t LayerBit() const { return layer < 32 ? 1u << layer : 0u; }
+    };
+    struct Entry {
+        Collider* collider = nullptr; // null: dead, dropped at the next rebuild
+        WorldShape shape;
+        Aabb box;
         bool placed = false;          // in the cell arrays (else waiting for the rebuild)
         int cell[4] = {0, 0, -1, -1}; // x0, z0, x1, z1 of the cells it was placed in
     };
@@ -31,7 +37,7 @@ public:
     std::int32_t Add(Collider& c, const WorldShape& s, bool trigger);
     // Puts an entry back in play with a new shape; false when it left its cells and must be re-added.
     bool Update(std::int32_t index, const WorldShape& s, bool trigger);
-    void Deactivate(std::int32_t index) { _entries[static_cast<std::size_t>(index)].active = false; }
+    void Deactivate(std::int32_t index) { _hot[static_cast<std::size_t>(index)].active = false; }
     void Kill(std::int32_t index);
     void RebuildIfNeeded();
     void Clear();
@@ -43,9 +49,11 @@ public:
     std::uint32_t Layers() const { return _layers; }
     void RefreshLayers();
     Entry& entry(std::int32_t i) { return _entries[static_cast<std::size_t>(i)]; }
+    const Hot& hot(std::int32_t i) const { return _hot[static_cast<std::size_t>(i)]; }
     float cellSize() const { return _cellSize; }
 
-    // Calls visit(index, entry) once for each active entry whose box meets `box`.
+    // Calls visit(index, hot) once for each active entry whose box meets `box`; entry(index) has
+    // its shape.
     template <class F> void Query(const Aabb& box, F&& visit) {
         if (_nx == 0) return;
         int x0, z0, x1, z1;
@@ -60,18 +68,18 @@ public:
                     it->minZ > box.max.z)
                     continue;
                 std::uint32_t index = it->entry & kIndexMask;
-                Entry& e = _entries[index];
+                Hot& h = _hot[index];
                 if (it->entry & kSpansCells) {
-                    if (e.stamp == stamp) continue;
-                    e.stamp = stamp;
+                    if (h.stamp == stamp) continue;
+                    h.stamp = stamp;
                 }
-                if (!e.active || e.box.max.y < box.min.y || e.box.min.y > box.max.y) continue;
-                visit(static_cast<std::int32_t>(index), e);
+                if (!h.active || h.maxY < box.min.y || h.minY > box.max.y) continue;
+                visit(static_cast<std::int32_t>(index), static_cast<const Hot&>(h));
             }
         }
     }
 
-    // Nearest active entry along the ray that `accept` lets through, within maxT.
+    // Nearest active entry along the ray that `accept(hot)` lets through, within maxT.
     template <class F>
     std::int32_t Raycast(const Vector3& origin, const Vector3& dir, float maxT, F&& accept, float& t,
                          Vector3& normal);
@@ -90,6 +98,7 @@ private:
     void ItemsOf(std::int32_t index, const Entry& e);
 
     std::vector<Entry> _entries;
+    std::vector<Hot> _hot;                 // one per entry, same index
     std::vector<std::uint32_t> _cellStart; // _nx * _nz + 1 offsets into _items
     std::vector<Item> _items;
     std::vector<std::uint32_t> _fill; // rebuild scratch
@@ -148,13 +157,13 @@ std::int32_t StaticGrid::Raycast(const Vector3& origin, const Vector3& dir, floa
             static_cast<std::uint32_t>(cz) * static_cast<std::uint32_t>(_nx) + static_cast<std::uint32_t>(cx);
         for (std::uint32_t i = _cellStart[cell]; i < _cellStart[cell + 1]; ++i) {
             std::uint32_t index = _items[i].entry & kIndexMask;
-            Entry& e = _entries[index];
-            if (e.stamp == stamp) continue;
-            e.stamp = stamp;
-            if (!e.active || !accept(e)) continue;
+            Hot& h = _hot[index];
+            if (h.stamp == stamp) continue;
+            h.stamp = stamp;
+            if (!h.active || !accept(static_cast<const Hot&>(h))) continue;
             float ht;
             Vector3 hn;
-            if (RayShape(e.shape, origin, dir, bestT, ht, hn) && ht <= bestT) {
+            if (RayShape(_entries[index].shape, origin, dir, bestT, ht, hn) && ht <= bestT) {
                 best = static_cast<std::int32_t>(index);
                 bestT = ht;
                 normal = hn;

@@ -13,6 +13,9 @@ namespace game {
 
 void SheafManager::Awake() {
     if (!_instance) _instance = this;
+    // The list keeps every sheaf handed out in a match; a long one on the largest field hands out
+    // a few hundred to a couple of thousand, so it seldom grows while sheaves are flying.
+    _spawnedSheaf.reserve(2048);
 }
 
 void SheafManager::OnDestroy() {
