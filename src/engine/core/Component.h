@@ -36,6 +36,16 @@ class Transform;
 class Collider;
 class Scene;
 
+// One remembered component search, kept on an object that is asked the same question again and again
+// (a collider that physics contacts report): the game's look-up cache fills and reads it, the object
+// only holds it.
+struct SearchMemo {
+    const void* key = nullptr; // what was searched for; null: free
+    std::uint32_t epoch = 0;   // the cache's generation it belongs to
+    void* found = nullptr;
+    Ref<Object> alive; // tests false once `found` is destroyed
+};
+
 class Component : public Object {
 public:
     enum Callbacks : std::uint32_t {

@@ -7,6 +7,9 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
+    // Room for the transform and a few components at once: growing the list one by one would leave
+    // holes between an object's parts (a field's plants are built one after another).
+    _components.reserve(4);
     auto t = std::make_unique<Transform>(*this);
     _transform = t.get();
     _components.push_back(std::move(t));

@@ -81,6 +81,8 @@ public:
     // World-space box around the collider, from its Transform now.
     Bounds bounds() const;
     int layer() const { return gameObject().layer(); }
+    // A remembered search for a component of this collider's object (see SearchMemo).
+    SearchMemo& searchMemo() const { return _searchMemo; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -100,6 +102,7 @@ private:
     std::uint32_t _slot = kNoSlot;   // index in the world's table while enabled
     std::int32_t _gridEntry = -1;    // kept while disabled, so re-enabling costs no grid rebuild
     ColliderProxy* _proxy = nullptr; // Bullet side
+    mutable SearchMemo _searchMemo;
 };
 
 class BoxCollider final : public Collider {

@@ -15,7 +15,6 @@
 #include "game/field/TemplateRegistry.h"
 #include "game/flow/IngameManager.h"
 #include "game/flow/ResourcesSystem.h"
-#include "game/framework/ComponentLookup.h"
 #include "game/framework/Hub.h"
 #include "game/progress/LevelsSettings.h"
 
@@ -61,9 +60,6 @@ void PlayField::SetupPlants(LevelsSettings& levelsSettings, const std::string& l
         }
     }
     Buffer.clear(); // holds no pointers into a field that may go away
-    // Harvesters turn each plant they touch into its resource through the lookup cache: make room
-    // for every plant now rather than growing the cache during play.
-    ComponentLookup::Reserve(_placedPlants);
     Hub::SpawnedPlants.Fire(&_spawnedPlants);
 }
 

@@ -113,6 +113,7 @@ void ComponentLookup::ClearBinding(OwnerKind owner, std::uint64_t ownerId) {
 }
 
 void ComponentLookup::ClearCache() {
+    if (++s_epoch == 0) s_epoch = 1;
     Storage& s = Caches();
     for (Storage::Slot& slot : s.slots) slot = {};
     s.live = s.used = 0;

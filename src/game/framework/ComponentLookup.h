@@ -1,8 +1,10 @@
 #pragma once
 // Remembered component searches. The first answer for an (owner, type) pair, "none" included, is
 // kept and returned on every later request without asking the engine again: per-frame code that turns
-// physics hits into components pays one probe of a flat table, and after the table has grown to the
-// match's size no look-up touches the heap (Reserve makes room up front). Entries never expire; code that
+// physics hits into components pays one probe of a flat table, or none for the first type asked of a
+// collider (kept in the collider's own memo, so the field's plants need no room in the table), and
+// after the table has grown to the match's size no look-up touches the heap (Reserve makes room up
+// front). Entries never expire; code that
 // changes an owner's components calls ClearComponentBinding for it. A remembered component that has since
 // been destroyed reads as none.
 //
@@ -85,8 +87,25 @@ public:
         ClearBinding(OwnerKind::Transform, owner.GetInstanceID());
     }
 
-    // Collider owners: 3-D, and 2-D where the search applies to it.
+    // Collider owners: 3-D, and 2-D where the search applies to it. A collider that carries a memo
+    // keeps the first type asked of it there, beside the table: a contact's collider is already
+    // at hand, while the table is a probe into memory the size of the field.
     template <class T, ColliderOwner C> static T* GetRef(const C& owner) {
+        if constexpr (requires { owner.searchMemo(); }) {
+            engine::SearchMemo& memo = owner.searchMemo();
+            const void* key = &kTypeKey<T>;
+            const bool current = memo.epoch == s_epoch && memo.key;
+            if (current && memo.key == key)
+                return memo.found && memo.alive ? static_cast<T*>(memo.found) : nullptr;
+            if (!current) {
+                T* found = owner.gameObject().template GetComponent<T>();
+                memo.key = key;
+                memo.epoch = s_epoch;
+                memo.found = found;
+                memo.alive = AsObject(found);
+                return found;
+            }
+        }
         return Cached<T>(KindOf<C>(), SearchKind::Self, owner, owner.gameObject());
     }
     template <class T, Collider3DOwner C>
@@ -102,6 +121,7 @@ public:
         return own ? own : GetParentRef<T>(owner);
     }
     template <Collider3DOwner C> static void ClearComponentBinding(const C& owner) {
+        if constexpr (requires { owner.searchMemo(); }) owner.searchMemo() = {};
         ClearBinding(OwnerKind::Collider, owner.GetInstanceID());
     }
 
@@ -123,6 +143,8 @@ private:
         void* component = nullptr;
     };
     template <class T> static inline const char kTypeKey = 0;
+    // Bumped by ClearCache: memos of an older generation read as free.
+    static inline std::uint32_t s_epoch = 1;
 
     template <ColliderOwner C> static constexpr OwnerKind KindOf() {
         return Collider3DOwner<C> ? OwnerKind::Collider : OwnerKind::Collider2D;

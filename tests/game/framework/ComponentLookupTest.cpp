@@ -26,12 +26,19 @@ struct FakeCollider : Component {
 struct FakeCollider2D : Component {
     using Component::Component;
 };
+// A collider that keeps a memo, as the engine's do.
+struct MemoCollider : Component {
+    using Component::Component;
+    mutable SearchMemo memo;
+    SearchMemo& searchMemo() const { return memo; }
+};
 struct FakeHit {
     FakeCollider* collider = nullptr;
 };
 } // namespace
 
 template <> struct game::IsCollider3D<FakeCollider> : std::true_type {};
+template <> struct game::IsCollider3D<MemoCollider> : std::true_type {};
 template <> struct game::IsCollider2D<FakeCollider2D> : std::true_type {};
 
 namespace {
@@ -162,4 +169,29 @@ TEST_F(ComponentLookupTest, ManyOwnersSurviveGrowthAndClearedBindings) {
     scene.DestroyImmediate(*parts[1]);
     EXPECT_EQ(ComponentLookup::GetRef<Part>(*owners[1]), nullptr);
     EXPECT_EQ(ComponentLookup::GetRef<Part>(*owners[2]), parts[2]);
+}
+
+// The memo answers exactly as the table would: none is remembered, a destroyed answer reads none,
+// and clearing the owner or the whole cache asks again; types after the first use the table.
+TEST_F(ComponentLookupTest, AColliderMemoAnswersLikeTheTable) {
+    auto& collider = body.AddComponent<MemoCollider>();
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(collider), nullptr);
+    auto& part = body.AddComponent<Part>();
+    auto& marker = body.AddComponent<Marker>();
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(collider), nullptr); // none, remembered
+    EXPECT_EQ(ComponentLookup::GetRef<Marker>(collider), &marker);
+    EXPECT_NE(collider.memo.key, nullptr);
+
+    ComponentLookup::ClearComponentBinding(collider);
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(collider), &part);
+    scene.DestroyImmediate(part);
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(collider), nullptr);
+    auto& second = body.AddComponent<Part>();
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(collider), nullptr); // still the remembered answer
+
+    ComponentLookup::ClearCache();
+    EXPECT_EQ(ComponentLookup::GetRef<Marker>(collider), &marker); // the memo is free again
+    EXPECT_EQ(ComponentLookup::GetRef<Part>(collider), &second);
+    scene.DestroyImmediate(marker);
+    EXPECT_EQ(ComponentLookup::GetPhysRef<Marker>(collider), nullptr);
 }
