@@ -24,22 +24,25 @@ struct Heard : Component {
 
 } // namespace
 
-// Grid plants are switched off and on, destroyed and planted anew, with the grid rebuilt in
-// between, while a trigger sweeps over them: every step it hears exactly the plants that are in
-// play and overlap it, as a plain scan of all of them finds.
+// Grid plants of mixed sizes are switched off and on, destroyed and planted anew, with the grid
+// rebuilt in between, while a trigger sweeps over them and rays cross the field: every step the
+// trigger hears exactly the plants that are in play and overlap it, and each ray stops at the
+// nearest of them, as a plain scan of all of them finds.
 TEST(StaticGridTest, ASweepHearsExactlyThePlantsInPlayThroughTogglesKillsAndRebuilds) {
     FrameLoop::ResetClock();
     Dispatcher::Reset();
     Physics::Reset();
     Scene scene;
     std::mt19937 rng(11);
-    std::uniform_real_distribution<float> pos(-12, 12), radius(0.2f, 1.5f);
+    std::uniform_real_distribution<float> pos(-12, 12), radius(0.2f, 1.5f), wide(2.5f, 5.0f), unit(0, 1);
     std::vector<SphereCollider*> plants;
     auto plant = [&] {
         auto& go = scene.CreateGameObject("plant");
+        go.SetLayer(9); // the sweeper is not on it: rays see plants only
         go.transform().SetPosition({pos(rng), 0, pos(rng)});
         auto& s = go.AddComponent<SphereCollider>();
-        s.SetRadius(radius(rng));
+        // Mostly crops, some wider than a cell (listed in every cell they cover, not by their centre).
+        s.SetRadius(unit(rng) < 0.1f ? wide(rng) : radius(rng));
         s.SetIsTrigger(true);
         s.SetStaticGrid(true);
         plants.push_back(&s);
@@ -55,7 +58,7 @@ TEST(StaticGridTest, ASweepHearsExactlyThePlantsInPlayThroughTogglesKillsAndRebu
     auto& heard = sweeper.AddComponent<Heard>();
 
     std::uniform_int_distribution<int> op(0, 9);
-    int overlapsSeen = 0;
+    int overlapsSeen = 0, raysHit = 0;
     for (int step = 0; step < 300; ++step) {
         for (int changes = 0; changes < 3; ++changes) {
             SphereCollider*& p =
@@ -86,6 +89,30 @@ TEST(StaticGridTest, ASweepHearsExactlyThePlantsInPlayThroughTogglesKillsAndRebu
                 expected.insert(p);
         overlapsSeen += static_cast<int>(expected.size());
         ASSERT_EQ(heard.now, expected) << "step " << step;
+
+        const Vector3 from{pos(rng), 0.3f, pos(rng)};
+        const Vector3 dir = math::Normalized(Vector3{pos(rng), 0, pos(rng)} - from);
+        const Collider* nearest = nullptr;
+        float nearestT = 30;
+        for (const SphereCollider* p : plants) {
+            float t;
+            Vector3 n;
+            if (p && p->isActiveAndEnabled() &&
+                RayShape(MakeWorldShape(*p, ComputeShapePose(*p)), from, dir, nearestT, t, n) &&
+                t < nearestT) {
+                nearest = p;
+                nearestT = t;
+            }
+        }
+        RaycastHit hit;
+        const bool hitAny =
+            Physics::Raycast(from, dir, 30, Layers::Mask(9), hit, QueryTriggerInteraction::Collide);
+        ASSERT_EQ(hitAny ? hit.collider : nullptr, nearest) << "ray at step " << step;
+        if (nearest) {
+            EXPECT_NEAR(hit.distance, nearestT, 1e-4f);
+            ++raysHit;
+        }
     }
     EXPECT_GT(overlapsSeen, 100); // the sweep did pass over plants
+    EXPECT_GT(raysHit, 50);
 }
