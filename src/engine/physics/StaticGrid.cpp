@@ -52,16 +52,34 @@ bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
     h.minY = box.min.y;
     h.maxY = box.max.y;
     h.trigger = trigger;
+    if (e.placed) {
+        ItemsOf(index, e);
+        if (!h.active) ReturnToFront(index);
+    }
     h.active = true;
-    if (e.placed) ItemsOf(index, e);
     return true;
+}
+
+void StaticGrid::ReturnToFront(std::int32_t index) {
+    const Entry& e = _entries[static_cast<std::size_t>(index)];
+    for (int z = e.cell[1]; z <= e.cell[3]; ++z)
+        for (int x = e.cell[0]; x <= e.cell[2]; ++x) {
+            const std::uint32_t c = static_cast<std::uint32_t>(z * _nx + x);
+            const std::uint32_t front = _cellStart[c] + _cellLive[c];
+            for (std::uint32_t i = front; i < _cellStart[c + 1]; ++i)
+                if ((_items[i].entry & kIndexMask) == static_cast<std::uint32_t>(index)) {
+                    std::swap(_items[i], _items[front]);
+                    ++_cellLive[c];
+                    break;
+                }
+        }
 }
 
 void StaticGrid::Kill(std::int32_t index) {
     Entry& e = _entries[static_cast<std::size_t>(index)];
     if (!e.collider) return;
     e.collider = nullptr;
-    _hot[static_cast<std::size_t>(index)].active = false;
+    Deactivate(index);
     --_live;
     if (e.placed)
         ++_dead;
@@ -85,6 +103,7 @@ void StaticGrid::Clear() {
     _entries.clear();
     _hot.clear();
     _cellStart.clear();
+    _cellLive.clear();
     _items.clear();
     _nx = _nz = 0;
     _live = _dead = _pending = 0;
@@ -149,6 +168,7 @@ void StaticGrid::Rebuild() {
     if (n == 0) {
         _nx = _nz = 0;
         _cellStart.clear();
+        _cellLive.clear();
         _items.clear();
         return;
     }
@@ -176,23 +196,34 @@ void StaticGrid::Rebuild() {
 
     const std::size_t cells = static_cast<std::size_t>(_nx) * static_cast<std::size_t>(_nz);
     _cellStart.assign(cells + 1, 0);
-    for (Entry& e : _entries) {
+    _cellLive.assign(cells, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry& e = _entries[i];
         CellRange(e.box, e.cell[0], e.cell[1], e.cell[2], e.cell[3]);
         for (int z = e.cell[1]; z <= e.cell[3]; ++z)
-            for (int x = e.cell[0]; x <= e.cell[2]; ++x)
-                ++_cellStart[static_cast<std::size_t>(z * _nx + x) + 1];
+            for (int x = e.cell[0]; x <= e.cell[2]; ++x) {
+                const std::size_t c = static_cast<std::size_t>(z * _nx + x);
+                ++_cellStart[c + 1];
+                if (_hot[i].active) ++_cellLive[c];
+            }
     }
     for (std::size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
     _items.resize(_cellStart[cells]);
-    _fill.assign(_cellStart.begin(), _cellStart.end() - 1);
+    // Active entries fill each cell from the front, the rest from behind them.
+    _fill.resize(2 * cells);
+    for (std::size_t c = 0; c < cells; ++c) {
+        _fill[2 * c] = _cellStart[c];
+        _fill[2 * c + 1] = _cellStart[c] + _cellLive[c];
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const Entry& e = _entries[i];
+        const std::size_t side = _hot[i].active ? 0 : 1;
         bool spans = e.cell[0] != e.cell[2] || e.cell[1] != e.cell[3];
         Item item{static_cast<std::uint32_t>(i) | (spans ? kSpansCells : 0u), e.box.min.x, e.box.max.x,
                   e.box.min.z, e.box.max.z};
         for (int z = e.cell[1]; z <= e.cell[3]; ++z)
             for (int x = e.cell[0]; x <= e.cell[2]; ++x)
-                _items[_fill[static_cast<std::size_t>(z * _nx + x)]++] = item;
+                _items[_fill[2 * static_cast<std::size_t>(z * _nx + x) + side]++] = item;
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The static grid: colliders that never move, bucketed in a uniform grid over X and Z. Cells are sized
 // from the colliders themselves (a few per cell), so a query costs the same in a small field as in a
-// large one. Cells are packed in one array (rebuilt in one pass after colliders are added); disabling
-// an entry only flags it, so colliders that come and go in place cost no rebuild.
+// large one. Cells are packed in one array (rebuilt in one pass after colliders are added). Each cell
+// keeps its active entries at the front of its run: disabling an entry only flags it, and the first
+// query to meet it there moves it behind them, so a harvested patch soon costs queries nothing and
+// colliders that come and go in place cost no rebuild.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -61,20 +63,32 @@ public:
         std::uint32_t stamp = NextStamp();
         for (int z = z0; z <= z1; ++z) {
             const std::uint32_t row = static_cast<std::uint32_t>(z) * static_cast<std::uint32_t>(_nx);
-            const Item* it = _items.data() + _cellStart[row + static_cast<std::uint32_t>(x0)];
-            const Item* end = _items.data() + _cellStart[row + static_cast<std::uint32_t>(x1) + 1];
-            for (; it != end; ++it) {
-                if (it->maxX < box.min.x || it->minX > box.max.x || it->maxZ < box.min.z ||
-                    it->minZ > box.max.z)
-                    continue;
-                std::uint32_t index = it->entry & kIndexMask;
-                Hot& h = _hot[index];
-                if (it->entry & kSpansCells) {
-                    if (h.stamp == stamp) continue;
-                    h.stamp = stamp;
+            for (std::uint32_t c = row + static_cast<std::uint32_t>(x0);
+                 c <= row + static_cast<std::uint32_t>(x1); ++c) {
+                const std::uint32_t start = _cellStart[c];
+                for (std::uint32_t i = start; i < start + _cellLive[c];) {
+                    Item& it = _items[i];
+                    if (it.maxX < box.min.x || it.minX > box.max.x || it.maxZ < box.min.z ||
+                        it.minZ > box.max.z) {
+                        ++i;
+                        continue;
+                    }
+                    const std::uint32_t index = it.entry & kIndexMask;
+                    Hot& h = _hot[index];
+                    if (!h.active) {
+                        // Left play since this cell was last crossed: behind the active ones with it,
+                        // while the cell is at hand.
+                        std::swap(it, _items[start + --_cellLive[c]]);
+                        continue;
+                    }
+                    ++i;
+                    if (it.entry & kSpansCells) {
+                        if (h.stamp == stamp) continue;
+                        h.stamp = stamp;
+                    }
+                    if (h.maxY < box.min.y || h.minY > box.max.y) continue;
+                    visit(static_cast<std::int32_t>(index), static_cast<const Hot&>(h));
                 }
-                if (!h.active || h.maxY < box.min.y || h.minY > box.max.y) continue;
-                visit(static_cast<std::int32_t>(index), static_cast<const Hot&>(h));
             }
         }
     }
@@ -96,11 +110,15 @@ private:
     bool CellRange(const Aabb& box, int& x0, int& z0, int& x1, int& z1) const;
     std::uint32_t NextStamp();
     void ItemsOf(std::int32_t index, const Entry& e);
+    // Brings an entry's items back to the active front of each of its cells.
+    void ReturnToFront(std::int32_t index);
 
     std::vector<Entry> _entries;
     std::vector<Hot> _hot;                 // one per entry, same index
     std::vector<std::uint32_t> _cellStart; // _nx * _nz + 1 offsets into _items
     std::vector<Item> _items;
+    // Per cell: how many items lead its run; every active entry's item is among them.
+    std::vector<std::uint32_t> _cellLive;
     std::vector<std::uint32_t> _fill; // rebuild scratch
     float _originX = 0, _originZ = 0, _cellSize = 1;
     int _nx = 0, _nz = 0;
@@ -155,7 +173,7 @@ std::int32_t StaticGrid::Raycast(const Vector3& origin, const Vector3& dir, floa
     for (;;) {
         const std::uint32_t cell =
             static_cast<std::uint32_t>(cz) * static_cast<std::uint32_t>(_nx) + static_cast<std::uint32_t>(cx);
-        for (std::uint32_t i = _cellStart[cell]; i < _cellStart[cell + 1]; ++i) {
+        for (std::uint32_t i = _cellStart[cell]; i < _cellStart[cell] + _cellLive[cell]; ++i) {
             std::uint32_t index = _items[i].entry & kIndexMask;
             Hot& h = _hot[index];
             if (h.stamp == stamp) continue;

@@ -69,21 +69,41 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int n) {
+    if (!worldSpace) {
+        EmitInSpace(Vector3(0), Vector3(0, 1, 0), n);
+        return;
+    }
     const Matrix4& m = transform().localToWorldMatrix();
-    Vector3 origin = worldSpace ? Vector3(m[3]) : Vector3(0);
-    Vector3 up = worldSpace ? math::Normalized(Vector3(m[1])) : Vector3(0, 1, 0);
-    if (math::SqrMagnitude(up) < 0.5f) up = {0, 1, 0};
+    EmitInSpace(Vector3(m[3]), Vector3(m[1]), n);
+}
+
+void ParticleSystem::EmitFrom(const Vector3& origin, const Vector3& up, int n) {
+    if (worldSpace) {
+        EmitInSpace(origin, up, n);
+        return;
+    }
+    const Matrix4 toLocal = transform().worldToLocalMatrix();
+    EmitInSpace(Vector3(toLocal * Vector4(origin, 1)), Vector3(toLocal * Vector4(up, 0)), n);
+}
+
+void ParticleSystem::EmitInSpace(const Vector3& origin, const Vector3& upIn, int n) {
+    const int room = std::max(0, maxParticles) - static_cast<int>(_particles.size());
+    n = std::min(n, room);
+    if (n <= 0) return;
     // Room for the whole budget at the first burst (when maxParticles was raised after waking).
-    if (n > 0 && _particles.capacity() < static_cast<std::size_t>(std::max(0, maxParticles)))
-        _particles.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
-    for (int i = 0; i < n && static_cast<int>(_particles.size()) < maxParticles; ++i) {
+    if (_particles.capacity() < static_cast<std::size_t>(maxParticles))
+        _particles.reserve(static_cast<std::size_t>(maxParticles));
+    Vector3 up = math::Normalized(upIn);
+    if (math::SqrMagnitude(up) < 0.5f) up = {0, 1, 0};
+    // A cone's directions are drawn around +Y, then turned onto `up`.
+    const Quaternion toUp =
+        shape == ParticleShape::Cone ? glm::rotation(Vector3(0, 1, 0), up) : math::Identity;
+    for (int i = 0; i < n; ++i) {
         Particle p;
         Vector3 dir;
         if (shape == ParticleShape::Cone) {
             float a = coneAngle * math::Deg2Rad * std::sqrt(Random01()), t = 2 * math::PI * Random01();
-            // A direction around +Y, then turned onto the object's up.
             Vector3 local(std::sin(a) * std::cos(t), std::cos(a), std::sin(a) * std::sin(t));
-            Quaternion toUp = glm::rotation(Vector3(0, 1, 0), up);
             dir = toUp * local;
         } else {
             do {

@@ -63,6 +63,9 @@ public:
     bool isPlaying() const { return _playing; }
     // Emits n particles now (a burst), playing or not.
     void Emit(int n);
+    // The same burst thrown from a world point along a world direction (the shape's +Y) instead of
+    // from this node: one emitter serves bursts anywhere without being moved for each.
+    void EmitFrom(const Vector3& origin, const Vector3& up, int n);
     void Clear() { _particles.clear(); }
     int particleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& particles() const { return _particles; }
@@ -84,6 +87,8 @@ public:
 
 private:
     float Random01();
+    // origin and up in the particles' own space (world, or this node's when !worldSpace).
+    void EmitInSpace(const Vector3& origin, const Vector3& up, int n);
     std::vector<Particle> _particles;
     bool _playing = false;
     float _emitDebt = 0;

@@ -1,7 +1,5 @@
 #include "game/field/HarvestParticles.h"
 
-#include <glm/gtx/quaternion.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -26,10 +24,9 @@ void HarvestParticles::OnHarvest(const PlantData* data, const engine::Vector3& p
     engine::ParticleSystem* emitter = m_PlantEmitters[it->second].Emitter.Get();
     if (!emitter) return;
     const engine::Transform& root = m_Root ? *m_Root : transform();
-    // The emitter throws from its own node along its up: put it at the plant, facing the root's up.
-    const engine::Quaternion toUp = glm::rotation(engine::math::Up, engine::math::Normalized(root.up()));
-    emitter->transform().SetPositionAndRotation(position, toUp);
-    emitter->Emit(isSheaf ? data->SheafParticleQuantity() : data->PlantParticleQuantity());
+    // Thrown from the plant along the root's up; the emitter itself stays where it hangs.
+    emitter->EmitFrom(position, root.up(),
+                      isSheaf ? data->SheafParticleQuantity() : data->PlantParticleQuantity());
 }
 
 } // namespace game

@@ -109,6 +109,7 @@ TEST_F(FieldPartsTest, AGatheringBurstsFromTheKindsEmitterAlongTheRootsUp) {
                        .AddComponent<engine::ParticleSystem>();
     auto& particles = harvester.AddComponent<HarvestParticles>();
     particles.m_PlantEmitters = {{wheat.get(), &first}, {wheat.get(), &second}}; // the later one wins
+    second.shape = engine::ParticleShape::Cone;
     harvester.transform().SetRotation(engine::math::AngleAxis(90, engine::math::Forward));
     harvester.SetActive(true);
 
@@ -117,8 +118,11 @@ TEST_F(FieldPartsTest, AGatheringBurstsFromTheKindsEmitterAlongTheRootsUp) {
     particles.OnHarvest(corn.get(), {4, 0, 2}, false);
     EXPECT_EQ(first.particleCount(), 0);
     EXPECT_EQ(second.particleCount(), 10);
-    EXPECT_NEAR(engine::math::Distance(second.transform().position(), {4, 0, 2}), 0, 1e-4f);
-    EXPECT_NEAR(engine::math::Angle(second.transform().up(), harvester.transform().up()), 0, 1e-3f);
+    // Each particle starts at the plant and flies within the cone around the harvester's up.
+    for (const engine::Particle& p : second.particles()) {
+        EXPECT_LE(engine::math::Distance(p.position, {4, 0, 2}), second.shapeRadius + 1e-4f);
+        EXPECT_LE(engine::math::Angle(p.velocity, harvester.transform().up()), second.coneAngle + 1e-2f);
+    }
 }
 
 TEST_F(FieldPartsTest, CargoPropsAttachFadeAndComeBackAsMade) {
