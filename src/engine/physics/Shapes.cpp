@@ -108,6 +108,11 @@ bool RoundBoxOverlap(const WorldShape& round, const WorldShape& box) {
 
 // Separating axes of two oriented boxes: 3 + 3 face normals and 9 edge cross products.
 bool BoxBoxOverlap(const WorldShape& A, const WorldShape& B) {
+    // Most pairs the broadphase hands over are only near: boxes whose bounding spheres are apart
+    // need no axes.
+    const Vector3 d = B.center - A.center;
+    const float reach = glm::length(A.half) + glm::length(B.half);
+    if (glm::dot(d, d) > reach * reach) return false;
     constexpr float eps = 1e-6f;
     float R[3][3], AbsR[3][3];
     for (int i = 0; i < 3; ++i)
@@ -115,7 +120,6 @@ bool BoxBoxOverlap(const WorldShape& A, const WorldShape& B) {
             R[i][j] = glm::dot(A.axis[i], B.axis[j]);
             AbsR[i][j] = std::fabs(R[i][j]) + eps;
         }
-    Vector3 d = B.center - A.center;
     float t[3] = {glm::dot(d, A.axis[0]), glm::dot(d, A.axis[1]), glm::dot(d, A.axis[2])};
     const Vector3& a = A.half;
     const Vector3& b = B.half;
@@ -259,11 +263,9 @@ WorldShape MakeWorldShape(const Collider& c, const ShapePose& pose) {
     WorldShape s;
     s.type = c.shape();
     s.center = pose.position;
-    for (int i = 0; i < 3; ++i) {
-        Vector3 e{0};
-        e[i] = 1;
-        s.axis[i] = pose.rotation * e;
-    }
+    // The rotation's matrix holds all three turned axes at once.
+    const glm::mat3 m = glm::mat3_cast(pose.rotation);
+    for (int i = 0; i < 3; ++i) s.axis[i] = m[i];
     s.half = pose.halfExtents;
     s.radius = pose.radius;
     if (s.type == ColliderShape::Capsule) s.seg = s.axis[pose.axis] * pose.halfSegment;

@@ -1,7 +1,7 @@
 #pragma once
 // Plays the player's harvester when nobody does (headless and screenshot runs). A behaviour tree
-// made of the bots' own tasks (ai/autopilot_tree.json: dodge chains, turn off walls, chase
-// sheaves, hunt crops) decides the course; the autopilot then steers the way a finger would:
+// of bot tasks (ai/autopilot_tree.json: hunt crops and sheaves, clear of walls, chains and the
+// other harvesters' paths) decides the course; the autopilot then steers the way a finger would:
 // it presses the pointer at the screen centre and drags toward the wanted heading as seen from
 // the camera, so the swipe goes through GameInput and GamePlayControl like any other, and lets
 // go once the harvester has taken the course. It takes the revive offer once per match.

@@ -5,6 +5,9 @@
 
 #include "engine/physics/Physics.h"
 #include "game/harvester/HarvesterMachine.h"
+#include "game/harvester/HarvesterObjSystem.h"
+#include "game/harvester/Steerer.h"
+#include "game/harvester/TruckTrail.h"
 #include "game/opponents/TreeTicker.h"
 
 namespace game {
@@ -22,6 +25,71 @@ void HuntCrops::BindParams(engine::bt::Params& params) {
     params.Bind("TurnCost", TurnCost);
     params.Bind("Keep", Keep);
     params.Bind("ProbeHeight", ProbeHeight);
+    params.Bind("TrafficHorizon", TrafficHorizon);
+    params.Bind("TrafficClearance", TrafficClearance);
+    params.Bind("TrafficRange", TrafficRange);
+}
+
+namespace {
+engine::Vector3 Flat(engine::Vector3 v) {
+    v.y = 0.0f;
+    return v;
+}
+} // namespace
+
+void HuntCrops::ReadTraffic(const HarvesterMachine& self) {
+    _traffic.clear();
+    if (TrafficHorizon.Get() <= 0.0f) return;
+    _near.clear();
+    HarvesterObjSystem::FindClosestNear(self.Position(), TrafficRange.Get(), _near);
+    const auto& own = self.Trails();
+    for (TruckPart* part : _near) {
+        if (part == &self) continue;
+        Traffic t;
+        t.position = Flat(part->Position());
+        if (auto* other = dynamic_cast<HarvesterMachine*>(part)) {
+            if (!other->IsRunning()) continue;
+            const engine::Vector3 forward = Flat(other->Forward());
+            const float length = engine::math::Magnitude(forward);
+            if (length > 1e-4f) t.velocity = forward / length * other->Speed();
+        } else if (auto* truck = dynamic_cast<TruckTrail*>(part)) {
+            // Our first two trucks are never ours to hit.
+            if (truck->Harvester() == &self) {
+                const auto at =
+                    std::find_if(own.begin(), own.end(), [truck](const auto& r) { return r.Get() == truck; });
+                if (at - own.begin() < 2) continue;
+            }
+        }
+        _traffic.push_back(t);
+    }
+}
+
+float HuntCrops::TimeToTraffic(const HarvesterMachine& self, float course) const {
+    const float horizon = TrafficHorizon.Get(), clearance = TrafficClearance.Get();
+    if (_traffic.empty() || horizon <= 0.0f) return -1.0f;
+    constexpr float step = 1.0f / 20.0f;
+    const float speed = self.Speed();
+    Steerer* steerer = self.m_Steerer.Get();
+    // The player's wheel closes a share of the gap each moment, a bot's turns at a steady rate.
+    const bool easing = steerer && steerer->_controlledByPlayer;
+    const float rate = steerer ? steerer->MaxTurnSpeed() : 1.0f;
+    float heading = self.CurrentDirection();
+    engine::Vector3 p = Flat(self.Position());
+    const float c2 = clearance * clearance;
+    for (float t = step; t <= horizon + 1e-4f; t += step) {
+        if (easing)
+            heading = Steerer::LerpAngle(heading, course, std::min(1.0f, rate * step));
+        else
+            heading =
+                engine::math::MoveTowardsAngle(heading, course, steerer->_extraTurningSpeed * rate * step);
+        const float h = heading * engine::math::Deg2Rad;
+        p += engine::Vector3(std::sin(h), 0.0f, std::cos(h)) * (speed * step);
+        for (const Traffic& o : _traffic) {
+            const engine::Vector3 d = o.position + o.velocity * t - p;
+            if (glm::dot(d, d) < c2) return t;
+        }
+    }
+    return -1.0f;
 }
 
 float HuntCrops::Score(const engine::Vector3& origin, const engine::Vector3& direction,
@@ -57,17 +125,38 @@ engine::bt::Status HuntCrops::Update() {
     fwd.y = 0.0f;
     fwd = engine::math::Normalized(fwd);
     const float course = harvester->CurrentDirection();
+    ReadTraffic(*harvester);
+    const float horizon = TrafficHorizon.Get();
 
-    float bestScore = 0.0f, bestAngle = 0.0f;
+    float angles[ProbeCount], scores[ProbeCount], kept[ProbeCount];
+    int order[ProbeCount];
     for (int i = 0; i < ProbeCount; ++i) {
         float angle = 360.0f / ProbeCount * static_cast<float>(i);
         if (angle > 180.0f) angle -= 360.0f;
         const engine::Vector3 dir = engine::math::AngleAxis(angle, engine::math::Up) * fwd;
-        float score = Score(origin, dir, angle);
-        if (_lastCourse >= 0.0f && std::fabs(engine::math::DeltaAngle(course + angle, _lastCourse)) < 15.0f)
-            score += Keep.Get();
-        if (i == 0 || score > bestScore) bestScore = score, bestAngle = angle;
+        const bool last =
+            _lastCourse >= 0.0f && std::fabs(engine::math::DeltaAngle(course + angle, _lastCourse)) < 15.0f;
+        angles[i] = angle;
+        kept[i] = last ? Keep.Get() : 0.0f;
+        scores[i] = Score(origin, dir, angle) + kept[i];
+        order[i] = i;
     }
+    // The best score wins, the first of equals. Meeting traffic only lowers a score, so directions
+    // are followed into the traffic best first, and no further once none left could win.
+    for (int i = 1; i < ProbeCount; ++i) // insertion: stable, and no scratch memory
+        for (int k = i; k > 0 && scores[order[k]] > scores[order[k - 1]]; --k)
+            std::swap(order[k], order[k - 1]);
+    int best = -1;
+    float bestScore = 0.0f;
+    for (int i : order) {
+        if (best >= 0 && (scores[i] < bestScore || (scores[i] == bestScore && i > best))) break;
+        float score = scores[i];
+        // Meeting traffic is out, the sooner the worse; still better than a wall close ahead.
+        if (const float t = TimeToTraffic(*harvester, course + angles[i]); t >= 0.0f)
+            score = std::min(score - kept[i], -1.5f + 0.5f * t / horizon) + kept[i];
+        if (best < 0 || score > bestScore || (score == bestScore && i < best)) best = i, bestScore = score;
+    }
+    const float bestAngle = angles[best];
     _lastCourse = engine::math::NormalizeAngle(course + bestAngle);
     Ticker()->TurnTo(_lastCourse);
     return engine::bt::Status::Running;

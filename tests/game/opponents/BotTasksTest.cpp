@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "OpponentsTestWorld.h"
 #include "engine/core/Resources.h"
@@ -245,7 +246,14 @@ TEST_F(BotTasksTest, TheShippedTreesLoadAndRunOnAHarvester) {
         EXPECT_EQ(ticker.GetTree()->Tick(), engine::bt::Status::Running);
         EXPECT_EQ(Board(ticker).Find<engine::Ref<engine::GameObject>>(TreeTicker::kSelfVariable)->Get(),
                   &h.gameObject());
-        EXPECT_TRUE(*Board(ticker).Find<NodeRef>("SelectedSheaf")) << "a sheaf straight ahead is chased";
+        // The bots pick a sheaf straight ahead to chase; the autopilot hunts it like a crop.
+        if (path == BotTasks::kBotTree) {
+            const NodeRef* selected = Board(ticker).Find<NodeRef>("SelectedSheaf");
+            ASSERT_NE(selected, nullptr);
+            EXPECT_TRUE(*selected) << "a sheaf straight ahead is chased";
+        } else {
+            EXPECT_NEAR(engine::math::NormalizeAngle(h.m_Steerer->TargetCourse()), 0, 0.01f);
+        }
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
@@ -282,4 +290,45 @@ TEST_F(BotTasksTest, HuntCropsHeadsForCropsAndNotIntoWallsOrChains) {
     world.MakeBox("Wall", {12, 1, 0}, {1, 2, 40});
     const float course = heading();
     EXPECT_GT(course, 180) << "walled in on the right, chain ahead: left it is";
+}
+
+// With a traffic horizon the hunter follows its own turn into each direction against the other
+// harvesters driving straight on: crops straight ahead are given up for a way that does not meet a
+// harvester about to cross there, and taken when that one drives away or nothing is foreseen.
+TEST_F(BotTasksTest, HuntCropsWithATrafficHorizonKeepsOutOfAnotherHarvestersWay) {
+    for (int z = 14; z <= 16; ++z) {
+        auto& plant = world.scene->CreateGameObject("Plant");
+        plant.SetLayer(GameLayers::Layer(GameLayers::Plant));
+        plant.transform().SetPosition({0, 0, static_cast<float>(z)});
+        auto& sphere = plant.AddComponent<engine::SphereCollider>();
+        sphere.SetIsTrigger(true);
+        sphere.SetCenter({0, 0.5f, 0});
+    }
+    // What the other harvester does, the hunter's horizon, and whether it keeps to the crops ahead.
+    const std::tuple<const char*, float, float, bool> cases[] = {
+        {"it crosses where we would be", 1.5f, 90, false},
+        {"it drives away from our path", 1.5f, 270, true},
+        {"nothing foreseen", 0.0f, 90, true},
+    };
+    for (const auto& [what, horizon, otherCourse, straightOn] : cases) {
+        SCOPED_TRACE(what);
+        TreeTicker& ticker = Attach("", R"({"task": "HuntCrops", "params": {"CropMask": "Plant Sheaf",
+            "WallMask": "Wall Obstacle", "ChainMask": "Truck Harvester", "CropRange": 40, "TurnCost": 0.3,
+            "Keep": 0, "TrafficClearance": 4, "TrafficRange": 90, "TrafficHorizon": )" +
+                                            std::to_string(horizon) + "}}");
+        // As fast as the bot and as far from the crossing, a second away: they would meet there,
+        // and a turn begun now still gets the bot out of the way.
+        const float meet = bot.Speed() * 1.0f;
+        HarvesterMachine& other = world.MakeRunningHarvester("Other", {-meet, 0, meet}, otherCourse);
+        engine::Physics::SyncTransforms();
+        bot.m_Steerer->SetCourse(0, true);
+        EXPECT_EQ(ticker.GetTree()->Tick(), engine::bt::Status::Running);
+        if (straightOn)
+            EXPECT_NEAR(TargetCourse(), 0, 0.01f);
+        else
+            EXPECT_GT(std::fabs(engine::math::DeltaAngle(TargetCourse(), 0)), 1.0f);
+        HarvesterObjSystem::RemoveObject(&other);
+        world.scene->DestroyImmediate(other.gameObject());
+        world.scene->DestroyImmediate(ticker);
+    }
 }
