@@ -5,7 +5,7 @@
 namespace engine {
 
 Collider::~Collider() {
-    if ((_slot != kNoSlot || _gridEntry >= 0) && PhysicsWorld::Alive())
+    if ((_slot != kNoSlot || _gridEntry >= 0 || _moverEntry >= 0) && PhysicsWorld::Alive())
         PhysicsWorld::Get().ColliderDestroyed(*this);
 }
 
@@ -30,6 +30,12 @@ void Collider::SetIsTrigger(bool trigger) {
 void Collider::SetStaticGrid(bool onGrid) {
     if (_staticGrid == onGrid) return;
     _staticGrid = onGrid;
+    Changed();
+}
+
+void Collider::SetMovingGrid(bool onGrid) {
+    if (_movingGrid == onGrid) return;
+    _movingGrid = onGrid;
     Changed();
 }
 

@@ -14,6 +14,11 @@
 //   collider with an attached Rigidbody queries the grid cells it overlaps, so a step costs the same
 //   however many colliders the grid holds. Grid colliders take part in contacts and ray tests only:
 //   bodies do not bounce off them, and they cannot have an attached Rigidbody.
+// - Colliders without a body that move but never push anything (SetMovingGrid(true): a chain of
+//   trailers that only vehicles run into) stay out of Bullet too: a second grid is built afresh
+//   from them at every sync, and bodies and rays find them there as on the static grid. Many of
+//   them moving every step cost a rebuild of one small grid, not Bullet's tree updates and pair
+//   search among them all.
 //
 // Contacts
 // - A pair needs at least one trigger and at least one attached Rigidbody (a kinematic body counts);
@@ -75,6 +80,10 @@ public:
     void SetStaticGrid(bool onGrid);
     // Re-reads a grid collider's placement from its Transform (other colliders follow on their own).
     void RefreshPlacement();
+    // A collider with no body that moves yet only needs to be found (by bodies and rays), never to
+    // push: kept on the moving grid instead of in Bullet. Ignored under an attached Rigidbody.
+    bool isMovingGrid() const { return _movingGrid; }
+    void SetMovingGrid(bool onGrid);
 
     // The Rigidbody on this object or the nearest parent.
     Rigidbody* attachedRigidbody() const;
@@ -99,8 +108,10 @@ private:
     ColliderShape _shape;
     bool _isTrigger = false;
     bool _staticGrid = false;
+    bool _movingGrid = false;
     std::uint32_t _slot = kNoSlot;   // index in the world's table while enabled
     std::int32_t _gridEntry = -1;    // kept while disabled, so re-enabling costs no grid rebuild
+    std::int32_t _moverEntry = -1;   // on the moving grid as last built
     ColliderProxy* _proxy = nullptr; // Bullet side
     mutable SearchMemo _searchMemo;
 };
@@ -260,8 +271,9 @@ public:
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
 
     struct Stats {
-        int bulletObjects = 0; // collision objects in the Bullet world, bodies included
-        int gridColliders = 0; // static grid entries (a disabled collider keeps its own)
+        int bulletObjects = 0;       // collision objects in the Bullet world, bodies included
+        int gridColliders = 0;       // static grid entries (a disabled collider keeps its own)
+        int movingGridColliders = 0; // enabled colliders on the moving grid
         int bodies = 0;
         int pairs = 0; // overlapping pairs after the last step
     };

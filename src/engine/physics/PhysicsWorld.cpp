@@ -178,6 +178,7 @@ PhysicsWorld::PhysicsWorld() {
     _proxies.Reserve(4096);
     _bodies.Reserve(1024);
     _pendingHome.Reserve(1024);
+    _moverColliders.Reserve(1024);
     _pairs.Reserve(8192, 8192);
     g_created = true;
 }
@@ -201,6 +202,7 @@ Physics::Stats PhysicsWorld::Stats() const {
     Physics::Stats s;
     s.bulletObjects = _world->getNumCollisionObjects();
     s.gridColliders = static_cast<int>(_grid.LiveCount());
+    s.movingGridColliders = static_cast<int>(_moverColliders.Size());
     s.bodies = static_cast<int>(_bodies.Size());
     s.pairs = static_cast<int>(_pairs.Size());
     return s;
@@ -222,7 +224,11 @@ void PhysicsWorld::Reset() {
     Physics::queriesHitTriggers = true;
     Physics::autoSyncTransforms = false;
     Physics::autoSimulation = true;
-    if (_liveSlots == 0) _grid.Clear();
+    if (_liveSlots == 0) {
+        _grid.Clear();
+        _movers.Clear();
+        _moverColliders.Clear();
+    }
 }
 
 void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
@@ -305,9 +311,19 @@ void PhysicsWorld::ColliderDestroyed(Collider& c) {
         _grid.Kill(c._gridEntry);
         c._gridEntry = -1;
     }
+    _moverColliders.Erase(&c);
+    if (c._moverEntry >= 0) {
+        _movers.Kill(c._moverEntry);
+        c._moverEntry = -1;
+    }
 }
 
 void PhysicsWorld::Place(Collider& c) {
+    // On the moving grid from the next sync; under a body it belongs to Bullet with the body.
+    if (c._movingGrid && !c._staticGrid && !BodyInParents(c)) {
+        _moverColliders.Insert(&c);
+        return;
+    }
     if (c._staticGrid) {
         if (Rigidbody* rb = BodyInParents(c)) {
             Log::Errorf("Physics:: '{}' is on the static grid but has the Rigidbody of '{}'; grid colliders "
@@ -333,6 +349,12 @@ void PhysicsWorld::Place(Collider& c) {
 
 void PhysicsWorld::Unplace(Collider& c) {
     if (c._gridEntry >= 0) _grid.Deactivate(c._gridEntry);
+    // Off the moving grid at once: it is built afresh at the next sync, without this one.
+    _moverColliders.Erase(&c);
+    if (c._moverEntry >= 0) {
+        _movers.Kill(c._moverEntry);
+        c._moverEntry = -1;
+    }
     if (c._proxy) DestroyProxy(c._proxy);
     _pendingHome.Erase(&c);
 }
@@ -526,9 +548,17 @@ void PhysicsWorld::Flush(bool reresolve) {
         _scratch.clear();
         for (ColliderProxy* p : _proxies)
             if (ResolveBody(*p->collider) != p->body) _scratch.push_back(p->collider);
-        for (Collider* c : _scratch) {
-            DestroyProxy(c->_proxy);
-            _pendingHome.Insert(c);
+        // A moving-grid collider that has come under a body goes to Bullet with it, and back again.
+        const std::size_t bodied = _scratch.size();
+        for (Collider* c : _moverColliders)
+            if (BodyInParents(*c)) _scratch.push_back(c);
+        for (std::size_t i = 0; i < _scratch.size(); ++i) {
+            Collider* c = _scratch[i];
+            Unplace(*c);
+            if (i < bodied && c->_movingGrid)
+                Place(*c);
+            else
+                _pendingHome.Insert(c);
         }
     }
     if (!_pendingHome.Empty()) {
@@ -605,6 +635,15 @@ void PhysicsWorld::Sync(bool applyMoves) {
             }
         }
     }
+    RebuildMovers();
+}
+
+void PhysicsWorld::RebuildMovers() {
+    if (_moverColliders.Empty() && _movers.Empty()) return;
+    _movers.Clear();
+    for (Collider* c : _moverColliders)
+        c->_moverEntry = _movers.Add(*c, MakeWorldShape(*c, ComputeShapePose(*c)), c->_isTrigger);
+    _movers.RebuildIfNeeded();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -690,7 +729,7 @@ void PhysicsWorld::DetectTriggerPair(const btCollisionObject& a, const btCollisi
 void PhysicsWorld::Detect() {
     if (++_step == 0) _step = 1;
     for (const auto& [a, b] : _triggerPairs) DetectTriggerPair(*a, *b);
-    if (_grid.Empty()) return;
+    if (_grid.Empty() && _movers.Empty()) return;
     RefreshGridLayers();
     for (ColliderProxy* p : _proxies) {
         if (!p->body) continue;
@@ -698,13 +737,16 @@ void PhysicsWorld::Detect() {
         const bool trigger = c._isTrigger;
         const int layer = c.gameObject().layer();
         const std::uint32_t ignored = _ignoreAny && layer >= 0 && layer < 32 ? _ignore[layer] : 0u;
-        // A truck passing over crops its layer ignores need not look at them.
-        if ((_grid.Layers() & ~ignored) == 0) continue;
-        _grid.Query(ShapeAabb(p->world), [&](std::int32_t index, const StaticGrid::Hot& h) {
-            if (!trigger && !h.trigger) return;
-            if (ignored & h.LayerBit()) return;
-            if (ShapesOverlap(p->world, _grid.entry(index).shape)) TouchPair(c._slot, h.slot);
-        });
+        const Aabb box = ShapeAabb(p->world);
+        for (StaticGrid* grid : {&_grid, &_movers}) {
+            // A truck passing over crops its layer ignores need not look at them.
+            if (grid->Empty() || (grid->Layers() & ~ignored) == 0) continue;
+            grid->Query(box, [&](std::int32_t index, const StaticGrid::Hot& h) {
+                if (!trigger && !h.trigger) return;
+                if (ignored & h.LayerBit()) return;
+                if (ShapesOverlap(p->world, grid->entry(index).shape)) TouchPair(c._slot, h.slot);
+            });
+        }
     }
 }
 
@@ -926,11 +968,14 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     };
     // A ray for walls need not walk a field of crops.
     RefreshGridLayers();
-    std::int32_t index = (layerMask & _grid.Layers()) ? _grid.Raycast(origin, dir, best, accept, t, n) : -1;
-    if (index >= 0 && (!found || t < best)) {
-        best = t;
-        found = _grid.entry(index).collider;
-        normal = n;
+    for (StaticGrid* grid : {&_grid, &_movers}) {
+        const std::int32_t index =
+            (layerMask & grid->Layers()) ? grid->Raycast(origin, dir, best, accept, t, n) : -1;
+        if (index >= 0 && (!found || t < best)) {
+            best = t;
+            found = grid->entry(index).collider;
+            normal = n;
+        }
     }
     if (!found) return false;
     hit.collider = found;

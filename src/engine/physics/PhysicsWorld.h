@@ -117,6 +117,8 @@ private:
     void AddBody(BodyProxy& b);
     void Flush(bool reresolve);
     void Sync(bool applyMoves);
+    // The moving grid afresh from its colliders' Transforms now.
+    void RebuildMovers();
     void WriteBack();
 
     // Contacts.
@@ -148,6 +150,8 @@ private:
     Vector3 _gravity{0};
 
     StaticGrid _grid;
+    StaticGrid _movers{&Collider::_moverEntry};
+    FlatSet<Collider> _moverColliders; // enabled moving-grid colliders, in the world's own order
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _liveSlots = 0;

@@ -99,7 +99,7 @@ void StaticGrid::RefreshLayers() {
 void StaticGrid::Clear() {
     _layers = 0;
     for (Entry& e : _entries)
-        if (e.collider) e.collider->_gridEntry = -1;
+        if (e.collider) e.collider->*_index = -1;
     _entries.clear();
     _hot.clear();
     _cellStart.clear();
@@ -155,7 +155,7 @@ void StaticGrid::Rebuild() {
             _entries[n] = _entries[i];
             _hot[n] = _hot[i];
         }
-        _entries[n].collider->_gridEntry = static_cast<std::int32_t>(n);
+        _entries[n].collider->*_index = static_cast<std::int32_t>(n);
         _entries[n].placed = true;
         _hot[n].stamp = 0;
         ++n;

@@ -17,6 +17,9 @@ namespace engine {
 
 class StaticGrid {
 public:
+    // `index`: the collider's field that holds its entry here (a collider may be on two grids).
+    explicit StaticGrid(std::int32_t Collider::*index = &Collider::_gridEntry) : _index(index) {}
+
     // What a query reads of every entry its box meets, packed apart from the shapes so passing
     // over crops touches a few bytes each (three to a cache line), not a whole entry.
     struct Hot {
@@ -113,6 +116,7 @@ private:
     // Brings an entry's items back to the active front of each of its cells.
     void ReturnToFront(std::int32_t index);
 
+    std::int32_t Collider::*_index;
     std::vector<Entry> _entries;
     std::vector<Hot> _hot;                 // one per entry, same index
     std::vector<std::uint32_t> _cellStart; // _nx * _nz + 1 offsets into _items

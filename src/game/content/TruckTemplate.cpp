@@ -62,6 +62,8 @@ void BuildWith(engine::GameObject& root, const TruckTemplate::Settings& s,
     collider.SetCenter(s.ColliderCenter);
     collider.SetSize(s.ColliderSize);
     collider.SetIsTrigger(true);
+    // Only harvesters run into trucks, and nothing bounces off them: no need for Bullet.
+    collider.SetMovingGrid(true);
 
     auto& model = scene.CreateGameObject("Model", &root.transform());
     auto& body = scene.CreateGameObject("Body", &model.transform());

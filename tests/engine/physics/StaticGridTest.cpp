@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 #include <vector>
@@ -22,12 +24,91 @@ struct Heard : Component {
     void OnTriggerStay(Collider& o) override { now.insert(&o); }
 };
 
+// A kinematic box sweeping to and fro over the field, hearing what it meets.
+struct Sweeper {
+    explicit Sweeper(Scene& scene, bool trigger)
+        : go(scene.CreateGameObject("sweeper")), body(go.AddComponent<Rigidbody>()),
+          box(go.AddComponent<BoxCollider>()), heard(go.AddComponent<Heard>()) {
+        body.SetIsKinematic(true);
+        box.SetSize({3, 2, 5});
+        box.SetIsTrigger(trigger);
+    }
+    GameObject& go;
+    Rigidbody& body;
+    BoxCollider& box;
+    Heard& heard;
+};
+
+// 300 steps over `colliders` (on layer 9): each step `wander` may move them, three drawn at random
+// are switched off or on, deactivated or reactivated, or destroyed and made anew by `make`; then
+// the sweeper hears exactly those in play that overlap it, and a ray across the field stops at the
+// nearest of them, as a plain scan of them all finds. Counts the overlaps seen and the rays that hit.
+template <class C>
+void SweepAgainstScan(Scene& scene, std::mt19937& rng, std::vector<C*>& colliders, Sweeper& sweeper,
+                      const std::function<void()>& make, const std::function<void()>& wander,
+                      int& overlapsSeen, int& raysHit) {
+    std::uniform_real_distribution<float> pos(-12, 12);
+    std::uniform_int_distribution<int> op(0, 9);
+    for (int step = 0; step < 300; ++step) {
+        wander();
+        for (int changes = 0; changes < 3; ++changes) {
+            C*& c = colliders[std::uniform_int_distribution<std::size_t>(0, colliders.size() - 1)(rng)];
+            if (!c) continue;
+            const int what = op(rng);
+            if (what < 4) {
+                c->SetEnabled(!c->enabled());
+            } else if (what < 6) {
+                c->gameObject().SetActive(!c->gameObject().activeSelf());
+            } else if (what == 6) {
+                scene.DestroyImmediate(c->gameObject());
+                c = nullptr;
+                make();
+            }
+        }
+        const float t = static_cast<float>(step) * 0.05f;
+        sweeper.body.MovePosition({10 * std::sin(t), 0, 10 * std::cos(0.7f * t)});
+        sweeper.body.MoveRotation(math::AngleAxis(static_cast<float>(step) * 7.0f, math::Up));
+        sweeper.heard.now.clear();
+        FrameLoop::RunFrame(scene, Time::fixedDeltaTime);
+
+        const WorldShape swept = MakeWorldShape(sweeper.box, ComputeShapePose(sweeper.box));
+        std::set<const Collider*> expected;
+        for (const C* c : colliders)
+            if (c && c->isActiveAndEnabled() &&
+                ShapesOverlap(swept, MakeWorldShape(*c, ComputeShapePose(*c))))
+                expected.insert(c);
+        overlapsSeen += static_cast<int>(expected.size());
+        ASSERT_EQ(sweeper.heard.now, expected) << "step " << step;
+
+        const Vector3 from{pos(rng), 0.3f, pos(rng)};
+        const Vector3 dir = math::Normalized(Vector3{pos(rng), 0, pos(rng)} - from);
+        const Collider* nearest = nullptr;
+        float nearestT = 30;
+        for (const C* c : colliders) {
+            float rt;
+            Vector3 n;
+            if (c && c->isActiveAndEnabled() &&
+                RayShape(MakeWorldShape(*c, ComputeShapePose(*c)), from, dir, nearestT, rt, n) &&
+                rt < nearestT) {
+                nearest = c;
+                nearestT = rt;
+            }
+        }
+        RaycastHit hit;
+        const bool hitAny =
+            Physics::Raycast(from, dir, 30, Layers::Mask(9), hit, QueryTriggerInteraction::Collide);
+        ASSERT_EQ(hitAny ? hit.collider : nullptr, nearest) << "ray at step " << step;
+        if (nearest) {
+            EXPECT_NEAR(hit.distance, nearestT, 1e-4f);
+            ++raysHit;
+        }
+    }
+}
+
 } // namespace
 
 // Grid plants of mixed sizes are switched off and on, destroyed and planted anew, with the grid
-// rebuilt in between, while a trigger sweeps over them and rays cross the field: every step the
-// trigger hears exactly the plants that are in play and overlap it, and each ray stops at the
-// nearest of them, as a plain scan of all of them finds.
+// rebuilt in between, while a trigger sweeps over them and rays cross the field.
 TEST(StaticGridTest, ASweepHearsExactlyThePlantsInPlayThroughTogglesKillsAndRebuilds) {
     FrameLoop::ResetClock();
     Dispatcher::Reset();
@@ -48,71 +129,66 @@ TEST(StaticGridTest, ASweepHearsExactlyThePlantsInPlayThroughTogglesKillsAndRebu
         plants.push_back(&s);
     };
     for (int i = 0; i < 150; ++i) plant();
-
-    auto& sweeper = scene.CreateGameObject("sweeper");
-    auto& body = sweeper.AddComponent<Rigidbody>();
-    body.SetIsKinematic(true);
-    auto& box = sweeper.AddComponent<BoxCollider>();
-    box.SetSize({3, 2, 5});
-    box.SetIsTrigger(true);
-    auto& heard = sweeper.AddComponent<Heard>();
-
-    std::uniform_int_distribution<int> op(0, 9);
+    Sweeper sweeper(scene, true);
     int overlapsSeen = 0, raysHit = 0;
-    for (int step = 0; step < 300; ++step) {
-        for (int changes = 0; changes < 3; ++changes) {
-            SphereCollider*& p =
-                plants[std::uniform_int_distribution<std::size_t>(0, plants.size() - 1)(rng)];
-            if (!p) continue;
-            const int what = op(rng);
-            if (what < 4) {
-                p->SetEnabled(!p->enabled());
-            } else if (what < 6) {
-                p->gameObject().SetActive(!p->gameObject().activeSelf());
-            } else if (what == 6) {
-                scene.DestroyImmediate(p->gameObject());
-                p = nullptr;
-                plant();
-            }
-        }
-        const float t = static_cast<float>(step) * 0.05f;
-        body.MovePosition({10 * std::sin(t), 0, 10 * std::cos(0.7f * t)});
-        body.MoveRotation(math::AngleAxis(static_cast<float>(step) * 7.0f, math::Up));
-        heard.now.clear();
-        FrameLoop::RunFrame(scene, Time::fixedDeltaTime);
-
-        const WorldShape swept = MakeWorldShape(box, ComputeShapePose(box));
-        std::set<const Collider*> expected;
-        for (const SphereCollider* p : plants)
-            if (p && p->isActiveAndEnabled() &&
-                ShapesOverlap(swept, MakeWorldShape(*p, ComputeShapePose(*p))))
-                expected.insert(p);
-        overlapsSeen += static_cast<int>(expected.size());
-        ASSERT_EQ(heard.now, expected) << "step " << step;
-
-        const Vector3 from{pos(rng), 0.3f, pos(rng)};
-        const Vector3 dir = math::Normalized(Vector3{pos(rng), 0, pos(rng)} - from);
-        const Collider* nearest = nullptr;
-        float nearestT = 30;
-        for (const SphereCollider* p : plants) {
-            float t;
-            Vector3 n;
-            if (p && p->isActiveAndEnabled() &&
-                RayShape(MakeWorldShape(*p, ComputeShapePose(*p)), from, dir, nearestT, t, n) &&
-                t < nearestT) {
-                nearest = p;
-                nearestT = t;
-            }
-        }
-        RaycastHit hit;
-        const bool hitAny =
-            Physics::Raycast(from, dir, 30, Layers::Mask(9), hit, QueryTriggerInteraction::Collide);
-        ASSERT_EQ(hitAny ? hit.collider : nullptr, nearest) << "ray at step " << step;
-        if (nearest) {
-            EXPECT_NEAR(hit.distance, nearestT, 1e-4f);
-            ++raysHit;
-        }
-    }
+    SweepAgainstScan(
+        scene, rng, plants, sweeper, plant, [] {}, overlapsSeen, raysHit);
     EXPECT_GT(overlapsSeen, 100); // the sweep did pass over plants
     EXPECT_GT(raysHit, 50);
+}
+
+// Colliders on the moving grid wander every step on top of the same toggles, and none of them is
+// in Bullet. One that comes under a body goes to Bullet with it and is still heard.
+TEST(StaticGridTest, MovingGridCollidersAreFoundWhereverTheyMoveAndNeverEnterBullet) {
+    FrameLoop::ResetClock();
+    Dispatcher::Reset();
+    Physics::Reset();
+    Scene scene;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-12, 12), step(-0.6f, 0.6f), unit(0, 1);
+    std::vector<BoxCollider*> movers;
+    auto make = [&] {
+        auto& go = scene.CreateGameObject("mover");
+        go.SetLayer(9);
+        go.transform().SetPosition({pos(rng), 0, pos(rng)});
+        go.transform().SetRotation(math::AngleAxis(pos(rng) * 15, math::Up));
+        auto& box = go.AddComponent<BoxCollider>();
+        box.SetSize({1 + 2 * unit(rng), 1, 2 + 2 * unit(rng)});
+        box.SetIsTrigger(true);
+        box.SetMovingGrid(true);
+        movers.push_back(&box);
+    };
+    for (int i = 0; i < 80; ++i) make();
+    const int bulletBefore = Physics::GetStats().bulletObjects;
+    Sweeper sweeper(scene, false);
+    auto wander = [&] {
+        for (BoxCollider* m : movers)
+            if (m) m->transform().SetPosition(m->transform().position() + Vector3(step(rng), 0, step(rng)));
+    };
+    int overlapsSeen = 0, raysHit = 0;
+    SweepAgainstScan(scene, rng, movers, sweeper, make, wander, overlapsSeen, raysHit);
+    EXPECT_GT(overlapsSeen, 100);
+    EXPECT_GT(raysHit, 50);
+    const int inPlay = static_cast<int>(std::count_if(
+        movers.begin(), movers.end(), [](const BoxCollider* m) { return m && m->isActiveAndEnabled(); }));
+    // The sweeper's own collider and body are Bullet's; the movers are not.
+    EXPECT_LE(Physics::GetStats().bulletObjects, bulletBefore + 2);
+    EXPECT_EQ(Physics::GetStats().movingGridColliders, inPlay);
+
+    // Under a body the flag gives way: the collider moves with the body, in Bullet.
+    BoxCollider* carried = nullptr;
+    for (BoxCollider* m : movers)
+        if (m && m->isActiveAndEnabled()) carried = m;
+    ASSERT_NE(carried, nullptr);
+    carried->transform().SetParent(&sweeper.go.transform(), false);
+    carried->transform().SetLocalPosition({0, 0, 0});
+    auto& other = scene.CreateGameObject("other");
+    other.AddComponent<Rigidbody>().SetIsKinematic(true);
+    other.AddComponent<BoxCollider>();
+    auto& otherHeard = other.AddComponent<Heard>();
+    other.transform().SetPosition(sweeper.go.transform().position());
+    Physics::SyncTransforms();
+    FrameLoop::RunFrame(scene, Time::fixedDeltaTime);
+    EXPECT_EQ(Physics::GetStats().movingGridColliders, inPlay - 1);
+    EXPECT_EQ(otherHeard.now.count(carried), 1u) << "the carried one still pairs, through Bullet";
 }
