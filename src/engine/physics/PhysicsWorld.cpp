@@ -178,7 +178,8 @@ PhysicsWorld::PhysicsWorld() {
     _proxies.Reserve(4096);
     _bodies.Reserve(1024);
     _pendingHome.Reserve(1024);
-    _moverColliders.Reserve(1024);
+    _moverColliders.Reserve(2048);
+    _movers.Reserve(2048);
     _pairs.Reserve(8192, 8192);
     g_created = true;
 }

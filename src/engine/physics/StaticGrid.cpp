@@ -87,6 +87,17 @@ void StaticGrid::Kill(std::int32_t index) {
         --_pending;
 }
 
+void StaticGrid::Reserve(std::size_t entries) {
+    // A rebuild makes at most 4n + 64 cells; an entry is listed once per cell it covers.
+    const std::size_t cells = 4 * entries + 64;
+    _entries.reserve(entries);
+    _hot.reserve(entries);
+    _items.reserve(4 * entries);
+    _cellStart.reserve(cells + 1);
+    _cellLive.reserve(cells);
+    _fill.reserve(2 * cells);
+}
+
 void StaticGrid::RefreshLayers() {
     _layers = 0;
     for (std::size_t i = 0; i < _entries.size(); ++i) {

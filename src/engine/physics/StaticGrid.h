@@ -46,6 +46,9 @@ public:
     void Kill(std::int32_t index);
     void RebuildIfNeeded();
     void Clear();
+    // Room for `entries` entries and the cells a rebuild makes for them, so that a grid rebuilt at
+    // every step does not allocate while it stays under that.
+    void Reserve(std::size_t entries);
 
     std::size_t LiveCount() const { return _live; }
     bool Empty() const { return _live == 0; }

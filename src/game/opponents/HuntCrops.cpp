@@ -40,6 +40,11 @@ engine::Vector3 Flat(engine::Vector3 v) {
 void HuntCrops::ReadTraffic(const HarvesterMachine& self) {
     _traffic.clear();
     if (TrafficHorizon.Get() <= 0.0f) return;
+    if (_near.capacity() == 0) {
+        // A field's worth of harvesters and trucks, once: reading the traffic never allocates.
+        _near.reserve(1024);
+        _traffic.reserve(1024);
+    }
     _near.clear();
     HarvesterObjSystem::FindClosestNear(self.Position(), TrafficRange.Get(), _near);
     const auto& own = self.Trails();
