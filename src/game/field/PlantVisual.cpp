@@ -30,6 +30,9 @@ void PlantVisual::OnDisable() {
 }
 
 void PlantVisual::Refresh() {
+    // A plant on its way out (a harvested one is stood up again as it goes) is placed afresh when
+    // it comes back.
+    if (!gameObject().activeInHierarchy()) return;
     PlantBatches* batches = _batches.Get();
     engine::InstancedBatch* batch = _batch.Get();
     if (!batches || !batch || !_handle) return;
