@@ -312,6 +312,10 @@ void PhysicsWorld::ColliderDestroyed(Collider& c) {
         _grid.Kill(c._gridEntry);
         c._gridEntry = -1;
     }
+    DropMover(c);
+}
+
+void PhysicsWorld::DropMover(Collider& c) {
     _moverColliders.Erase(&c);
     if (c._moverEntry >= 0) {
         _movers.Kill(c._moverEntry);
@@ -351,11 +355,7 @@ void PhysicsWorld::Place(Collider& c) {
 void PhysicsWorld::Unplace(Collider& c) {
     if (c._gridEntry >= 0) _grid.Deactivate(c._gridEntry);
     // Off the moving grid at once: it is built afresh at the next sync, without this one.
-    _moverColliders.Erase(&c);
-    if (c._moverEntry >= 0) {
-        _movers.Kill(c._moverEntry);
-        c._moverEntry = -1;
-    }
+    DropMover(c);
     if (c._proxy) DestroyProxy(c._proxy);
     _pendingHome.Erase(&c);
 }
@@ -549,17 +549,16 @@ void PhysicsWorld::Flush(bool reresolve) {
         _scratch.clear();
         for (ColliderProxy* p : _proxies)
             if (ResolveBody(*p->collider) != p->body) _scratch.push_back(p->collider);
-        // A moving-grid collider that has come under a body goes to Bullet with it, and back again.
-        const std::size_t bodied = _scratch.size();
+        // A moving-grid collider that has come under a body goes to Bullet with it, and back again;
+        // Place sends each where it now belongs.
         for (Collider* c : _moverColliders)
             if (BodyInParents(*c)) _scratch.push_back(c);
-        for (std::size_t i = 0; i < _scratch.size(); ++i) {
-            Collider* c = _scratch[i];
+        for (Collider* c : _scratch) {
             Unplace(*c);
-            if (i < bodied && c->_movingGrid)
-                Place(*c);
+            if (c->_staticGrid)
+                _pendingHome.Insert(c); // its body error was told when it was first placed
             else
-                _pendingHome.Insert(c);
+                Place(*c);
         }
     }
     if (!_pendingHome.Empty()) {

@@ -109,6 +109,8 @@ private:
     // Backends.
     void Place(Collider& c);
     void Unplace(Collider& c);
+    // Off the moving grid, entry and all.
+    void DropMover(Collider& c);
     void Home(Collider& c);
     void DestroyProxy(ColliderProxy* p);
     BodyProxy* ResolveBody(const Collider& c) const;

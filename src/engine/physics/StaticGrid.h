@@ -1,10 +1,11 @@
 #pragma once
-// The static grid: colliders that never move, bucketed in a uniform grid over X and Z. Cells are sized
-// from the colliders themselves (a few per cell), so a query costs the same in a small field as in a
-// large one. Cells are packed in one array (rebuilt in one pass after colliders are added). Each cell
-// keeps its active entries at the front of its run: disabling an entry only flags it, and the first
-// query to meet it there moves it behind them, so a harvested patch soon costs queries nothing and
-// colliders that come and go in place cost no rebuild.
+// The static grid: colliders that never move, bucketed in a uniform grid over X and Z. (The world
+// keeps a second one, rebuilt at every sync, for colliders that move but only need finding.) Cells
+// are sized from the colliders themselves (a few per cell), so a query costs the same in a small
+// field as in a large one. Cells are packed in one array (rebuilt in one pass after colliders are
+// added). Each cell keeps its active entries at the front of its run: disabling an entry only flags
+// it, and the first query to meet it there moves it behind them, so a harvested patch soon costs
+// queries nothing and colliders that come and go in place cost no rebuild.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -57,7 +58,6 @@ public:
     std::uint32_t Layers() const { return _layers; }
     void RefreshLayers();
     Entry& entry(std::int32_t i) { return _entries[static_cast<std::size_t>(i)]; }
-    const Hot& hot(std::int32_t i) const { return _hot[static_cast<std::size_t>(i)]; }
     float cellSize() const { return _cellSize; }
 
     // Calls visit(index, hot) once for each active entry whose box meets `box`; entry(index) has

@@ -115,16 +115,19 @@ void Steerer::SetWaypoint(const engine::Vector3& wp) {
     SetTargetDirection(wp - Root().position());
 }
 
+float Steerer::TurnStep(float course, float targetCourse, float dt) {
+    // The player's wheel closes a share of the gap each moment; a bot's turns at a steady rate.
+    if (_controlledByPlayer) return LerpAngle(course, targetCourse, MaxTurnSpeed() * dt);
+    return engine::math::MoveTowardsAngle(course, targetCourse, _extraTurningSpeed * MaxTurnSpeed() * dt);
+}
+
 void Steerer::UpdateCourse(float targetCourse, bool bForce) {
     if (_targetCourse == _rawCourse && !bForce) return;
     float n;
     if (bForce) {
         n = _targetCourse;
-    } else if (_controlledByPlayer) {
-        n = std::fmod(LerpAngle(_rawCourse, targetCourse, MaxTurnSpeed() * engine::Time::deltaTime), 360.0f);
     } else {
-        float m = _extraTurningSpeed * MaxTurnSpeed() * engine::Time::deltaTime;
-        n = std::fmod(engine::math::MoveTowardsAngle(_rawCourse, targetCourse, m), 360.0f);
+        n = std::fmod(TurnStep(_rawCourse, targetCourse, engine::Time::deltaTime), 360.0f);
     }
     _rawCourse = n;
     m_ClampedCourse = NormalizeCourse(n);

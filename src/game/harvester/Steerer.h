@@ -78,6 +78,9 @@ public:
     void UpdateCourse();
     // One turning step toward `targetCourse` (a forced step snaps to the target course).
     void UpdateCourse(float targetCourse, bool bForce);
+    // Where one unforced turning step of `dt` seconds from `course` toward `targetCourse` ends
+    // (not brought into [0, 360)): what UpdateCourse applies, for whoever foresees the turn.
+    float TurnStep(float course, float targetCourse, float dt);
 
     // Courses brought into [0, 360).
     static float NormalizeCourse(float course);

@@ -7,7 +7,6 @@
 #include "game/harvester/HarvesterMachine.h"
 #include "game/harvester/HarvesterObjSystem.h"
 #include "game/harvester/Steerer.h"
-#include "game/harvester/TruckTrail.h"
 #include "game/opponents/TreeTicker.h"
 
 namespace game {
@@ -31,9 +30,8 @@ void HuntCrops::BindParams(engine::bt::Params& params) {
 }
 
 namespace {
-engine::Vector3 Flat(engine::Vector3 v) {
-    v.y = 0.0f;
-    return v;
+engine::Vector3 Flat(const engine::Vector3& v) {
+    return engine::math::ProjectOnPlane(v, engine::math::Up);
 }
 } // namespace
 
@@ -47,7 +45,6 @@ void HuntCrops::ReadTraffic(const HarvesterMachine& self) {
     }
     _near.clear();
     HarvesterObjSystem::FindClosestNear(self.Position(), TrafficRange.Get(), _near);
-    const auto& own = self.Trails();
     for (TruckPart* part : _near) {
         if (part == &self) continue;
         Traffic t;
@@ -57,13 +54,8 @@ void HuntCrops::ReadTraffic(const HarvesterMachine& self) {
             const engine::Vector3 forward = Flat(other->Forward());
             const float length = engine::math::Magnitude(forward);
             if (length > 1e-4f) t.velocity = forward / length * other->Speed();
-        } else if (auto* truck = dynamic_cast<TruckTrail*>(part)) {
-            // Our first two trucks are never ours to hit.
-            if (truck->Harvester() == &self) {
-                const auto at =
-                    std::find_if(own.begin(), own.end(), [truck](const auto& r) { return r.Get() == truck; });
-                if (at - own.begin() < 2) continue;
-            }
+        } else if (self.TestIfCollidedWithSelf(part->transform())) {
+            continue; // our first two trucks are never ours to hit
         }
         _traffic.push_back(t);
     }
@@ -75,18 +67,11 @@ float HuntCrops::TimeToTraffic(const HarvesterMachine& self, float course) const
     constexpr float step = 1.0f / 20.0f;
     const float speed = self.Speed();
     Steerer* steerer = self.m_Steerer.Get();
-    // The player's wheel closes a share of the gap each moment, a bot's turns at a steady rate.
-    const bool easing = steerer && steerer->_controlledByPlayer;
-    const float rate = steerer ? steerer->MaxTurnSpeed() : 1.0f;
     float heading = self.CurrentDirection();
     engine::Vector3 p = Flat(self.Position());
     const float c2 = clearance * clearance;
     for (float t = step; t <= horizon + 1e-4f; t += step) {
-        if (easing)
-            heading = Steerer::LerpAngle(heading, course, std::min(1.0f, rate * step));
-        else
-            heading =
-                engine::math::MoveTowardsAngle(heading, course, steerer->_extraTurningSpeed * rate * step);
+        heading = steerer ? steerer->TurnStep(heading, course, step) : course;
         const float h = heading * engine::math::Deg2Rad;
         p += engine::Vector3(std::sin(h), 0.0f, std::cos(h)) * (speed * step);
         for (const Traffic& o : _traffic) {
