@@ -1,40 +1,12 @@
 #pragma once
-// Base of the bots' action tasks: the own harvester and node, found through the tree's ticker
-// when the tree is made, and the logic label.
-#include "engine/bt/BehaviourTree.h"
-#include "engine/core/Object.h"
-#include "game/opponents/EActiveAILogic.h"
-#include "game/opponents/IHarvesterAI.h"
-
-namespace engine {
-class Transform;
-}
+// Base of the bots' action tasks.
+#include "game/opponents/AITask.h"
 
 namespace game {
 
-class HarvesterMachine;
-class TreeTicker;
-
-class AIAction : public engine::bt::Action, public IHarvesterAI {
+class AIAction : public AITask<engine::bt::Action> {
 public:
-    SharedActiveLogic ActiveLogic = EActiveAILogic::AllDisabled;
-
     bool NodeEnabled() const { return true; }
-    EActiveAILogic NodeType() const override { return EActiveAILogic::AllDisabled; }
-
-    // Derived tasks bind their own parameters after calling this.
-    void BindParams(engine::bt::Params& params) override;
-    void Setup(const engine::bt::TaskContext& context) override;
-
-protected:
-    HarvesterMachine* Harvester() const { return _harvester.Get(); }
-    TreeTicker* Ticker() const { return _ticker; }
-    // The root node of the object that carries the tree; null without a ticker.
-    engine::Transform* OwnNode() const;
-
-private:
-    TreeTicker* _ticker = nullptr; // owns the tree, so outlives this task
-    engine::Ref<HarvesterMachine> _harvester;
 };
 
 } // namespace game

@@ -5,18 +5,13 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/loop/FrameLoop.h"
 #include "engine/physics/Physics.h"
-#include "engine/reactive/Dispatcher.h"
+#include "game/MatchProcessState.h"
 #include "game/content/PlantTemplates.h"
 #include "game/field/PlantData.h"
 #include "game/field/TemplateRegistry.h"
-#include "game/flow/ResourcesSystem.h"
-#include "game/framework/PoolingExt.h"
-#include "game/framework/UpdateSystem.h"
 
 namespace fieldtest {
 
@@ -33,14 +28,8 @@ struct CleanField {
         Reset();
     }
     static void Reset() {
-        engine::FrameLoop::ResetClock();
-        engine::Dispatcher::Reset();
-        game::UpdateSystem::ResetForTests();
-        game::PoolingExt::ResetForTests();
-        game::ResourcesSystem::ResetForTests();
-        game::TemplateRegistry::Clear();
+        gametest::ResetMatchProcessState(7);
         engine::Physics::Reset();
-        engine::Random::InitState(7);
     }
     std::unique_ptr<engine::Scene> scene;
 };

@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/reactive/Dispatcher.h"
 #include "engine/tween/Tween.h"
+#include "game/MatchProcessState.h"
 #include "game/content/GameLayers.h"
 #include "game/content/HarvesterTemplate.h"
 #include "game/content/TruckTemplate.h"
@@ -60,18 +61,7 @@ struct FakeSkin : engine::Component, game::IHarvesterSkin {
 };
 
 inline void ResetProcessState() {
-    engine::FrameLoop::ResetClock();
-    engine::Dispatcher::Reset();
-    engine::Input::Reset();
-    engine::Tween::Reset();
-    engine::Random::InitState(7);
-    game::UpdateSystem::ResetForTests();
-    game::PoolingExt::ResetForTests();
-    game::TemplateRegistry::Clear();
-    game::ResourcesSystem::ResetForTests();
-    game::HarvesterObjSystem::Cleanup();
-    game::ComponentLookup::ClearCache();
-    game::HarvesterMachine::services = {};
+    gametest::ResetMatchProcessState(7);
 }
 
 class HarvesterWorld {

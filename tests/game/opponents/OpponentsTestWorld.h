@@ -18,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/reactive/Dispatcher.h"
 #include "engine/tween/Tween.h"
+#include "game/MatchProcessState.h"
 #include "game/content/GameLayers.h"
 #include "game/content/HarvesterTemplate.h"
 #include "game/field/HarvestResource.h"
@@ -44,22 +45,7 @@
 namespace opptest {
 
 inline void ResetProcessState() {
-    engine::FrameLoop::ResetClock();
-    engine::Dispatcher::Reset();
-    engine::Input::Reset();
-    engine::Tween::Reset();
-    engine::Random::InitState(11);
-    game::UpdateSystem::ResetForTests();
-    game::PoolingExt::ResetForTests();
-    game::TemplateRegistry::Clear();
-    game::ResourcesSystem::ResetForTests();
-    game::HarvesterObjSystem::Cleanup();
-    game::ComponentLookup::ClearCache();
-    game::HarvesterMachine::services = {};
-    game::SkinSystem::ResetForTests();
-    game::GameData::ResetForTests();
-    game::HarvesterSpawner::AllPlayers.clear();
-    game::HarvesterSpawner::PlayerIndexLookup.clear();
+    gametest::ResetMatchProcessState(11);
 }
 
 class World {
