@@ -28,11 +28,8 @@ public:
     void SetPositionB(const engine::Vector2& position) { _destinationB = position; }
 
     void Stop() override;
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
     // Not kept by a mover: reading it logs an error and returns the last value set.
     ABState NextState() const override;
-    void SetNextState(ABState state) override { _nextState = state; }
     void DoA() override;
     void DoB() override;
     void ForceA() override;
@@ -45,8 +42,6 @@ private:
     void StartLeg(ABState end);
     void Reached(ABState end, bool forced);
 
-    ABState _currentState = ABState::AState;
-    ABState _nextState = ABState::AState;
     bool _aDest = false;
     bool _bDest = false;
     float _delay = 0;

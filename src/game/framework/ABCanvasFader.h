@@ -36,10 +36,6 @@ public:
     engine::TweenTarget<bool> _cgInteractable; // the group's interactivity
 
     void Stop() override;
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
-    ABState NextState() const override { return _nextState; }
-    void SetNextState(ABState state) override { _nextState = state; }
     void DoA() override;
     void DoB() override;
     // Opacity and switches of that end; no signal, CurrentState as it was.
@@ -54,8 +50,6 @@ private:
     void SetActive(bool active);
     void SetInteractable(bool interactable);
 
-    ABState _currentState = ABState::AState;
-    ABState _nextState = ABState::AState;
     float _delay = 0;
     float _durationSpeed = 1;
     double _startTime = 0;

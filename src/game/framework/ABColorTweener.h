@@ -19,10 +19,6 @@ public:
     float _durationSpeed = 1;
 
     void Stop() override;
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
-    ABState NextState() const override { return _nextState; }
-    void SetNextState(ABState state) override { _nextState = state; }
     void DoA() override;
     void DoB() override;
     // Signal with forced true, leaving CurrentState as it was.
@@ -35,8 +31,6 @@ public:
 private:
     void Start(ABState end);
 
-    ABState _currentState = ABState::AState;
-    ABState _nextState = ABState::AState;
     engine::Color _destColor{};
     double _startTime = 0;
 };

@@ -43,13 +43,13 @@ bool ABLocalMover::StartLeg(ABState end) {
 void ABLocalMover::ForceA() {
     if (!_objToMove || !_pointA) return;
     _objToMove->SetLocalPosition(_pointA->localPosition());
-    Reached(ABState::AState, true);
+    ArriveAt(ABState::AState, true);
 }
 
 void ABLocalMover::ForceB() {
     if (!_objToMove || !_pointB) return;
     _objToMove->SetLocalPosition(_pointB->localPosition());
-    Reached(ABState::BState, true);
+    ArriveAt(ABState::BState, true);
 }
 
 void ABLocalMover::Stop() {
@@ -90,24 +90,18 @@ void ABLocalMover::OnSystemUpdate(float deltaTime) {
     if (_loop) {
         // Never stops by itself: each arrival sets off the leg back.
         const bool atA = _aDest;
-        Reached(atA ? ABState::AState : ABState::BState, false);
+        ArriveAt(atA ? ABState::AState : ABState::BState, false);
         if (!StartLeg(atA ? ABState::BState : ABState::AState)) UpdateSystem::StopUpdate(this);
         return;
     }
     _isRunning = false;
     UpdateSystem::StopUpdate(this);
     if (_aDest)
-        Reached(ABState::AState, false);
+        ArriveAt(ABState::AState, false);
     else if (_bDest)
-        Reached(ABState::BState, false);
+        ArriveAt(ABState::BState, false);
     else
         OnTween.Fire();
-}
-
-void ABLocalMover::Reached(ABState end, bool forced) {
-    _currentState = end;
-    (end == ABState::AState ? OnAReached : OnBReached).Fire(forced);
-    OnComplete.Fire();
 }
 
 } // namespace game

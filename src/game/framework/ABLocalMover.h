@@ -24,11 +24,8 @@ public:
     bool _runSeparately = false;
 
     void Stop() override;
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
     // Not kept by a mover: reading it logs an error and returns the last value set.
     ABState NextState() const override;
-    void SetNextState(ABState state) override { _nextState = state; }
     // Nothing when the mover already rests at that end.
     void DoA() override;
     void DoB() override;
@@ -41,10 +38,7 @@ public:
 
 private:
     bool StartLeg(ABState end);
-    void Reached(ABState end, bool forced);
 
-    ABState _currentState = ABState::AState;
-    ABState _nextState = ABState::AState;
     bool _aDest = false;
     bool _bDest = false;
     engine::Vector3 _destination{0};

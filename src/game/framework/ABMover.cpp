@@ -29,14 +29,14 @@ void ABMover::DoB() {
 }
 
 void ABMover::ForceA() {
-    Reached(ABState::AState, true);
+    ArriveAt(ABState::AState, true);
     if (_objToMove && _pointA) _objToMove->SetPosition(_pointA->position());
 }
 
 void ABMover::ForceB() {
     if (!_objToMove || !_pointB) return;
     _objToMove->SetPosition(_pointB->position());
-    Reached(ABState::BState, true);
+    ArriveAt(ABState::BState, true);
 }
 
 void ABMover::Stop() {
@@ -73,17 +73,11 @@ void ABMover::OnSystemUpdate(float deltaTime) {
     _isRunning = false;
     UpdateSystem::StopUpdate(this);
     if (_aDest)
-        Reached(ABState::AState, false);
+        ArriveAt(ABState::AState, false);
     else if (_bDest)
-        Reached(ABState::BState, false);
+        ArriveAt(ABState::BState, false);
     else
         OnTween.Fire();
-}
-
-void ABMover::Reached(ABState end, bool forced) {
-    _currentState = end;
-    (end == ABState::AState ? OnAReached : OnBReached).Fire(forced);
-    OnComplete.Fire();
 }
 
 } // namespace game

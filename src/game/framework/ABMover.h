@@ -30,11 +30,8 @@ public:
     void SetPointB(engine::Ref<engine::Transform> point) { _pointB = std::move(point); }
 
     void Stop() override;
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
     // Not kept by a mover: reading it logs an error and returns the last value set.
     ABState NextState() const override;
-    void SetNextState(ABState state) override { _nextState = state; }
     void DoA() override;
     void DoB() override;
     // Neither stops a move in progress.
@@ -46,10 +43,6 @@ public:
     void OnDisable() override;
 
 private:
-    void Reached(ABState end, bool forced);
-
-    ABState _currentState = ABState::AState;
-    ABState _nextState = ABState::AState;
     bool _aDest = false;
     bool _bDest = false;
     engine::Ref<engine::Transform> _destination;

@@ -21,10 +21,6 @@ public:
     engine::Vector2 _BRightBottom{0};
 
     void Stop() override;
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
-    ABState NextState() const override { return _nextState; }
-    void SetNextState(ABState state) override { _nextState = state; }
     void DoA() override;
     void DoB() override;
     // Silent: no signal.
@@ -39,8 +35,6 @@ private:
     void Start(ABState end);
     void Force(ABState end);
 
-    ABState _currentState = ABState::AState;
-    ABState _nextState = ABState::AState;
     engine::Vector2 _startOffsetMin{0};
     engine::Vector2 _startOffsetMax{0};
     engine::Vector2 _offsetMinDest{0};

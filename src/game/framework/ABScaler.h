@@ -45,10 +45,6 @@ public:
     void SetScaleB(const engine::Vector3& scale);
 
     void Stop() override;
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
-    ABState NextState() const override { return _nextState; }
-    void SetNextState(ABState state) override { _nextState = state; }
     void DoA() override;
     void DoB() override;
     // Stop, then the authored scale as it is (not clamped).
@@ -64,8 +60,6 @@ private:
     // After a looped arrival: stop when no repeat is left, else use one.
     void CountLoop();
 
-    ABState _currentState = ABState::AState;
-    ABState _nextState = ABState::AState;
     bool _aScale = false;
     bool _bScale = false;
     engine::Vector3 _destScale{0};

@@ -14,14 +14,27 @@ public:
     Signal<bool> OnAReached{"OnAReached"};
     Signal<bool> OnBReached{"OnBReached"};
 
-    virtual ABState CurrentState() const = 0;
-    virtual void SetCurrentState(ABState state) = 0;
-    virtual ABState NextState() const = 0;
-    virtual void SetNextState(ABState state) = 0;
+    // The end last reached, and the end being tweened to (or last tweened to).
+    virtual ABState CurrentState() const { return _currentState; }
+    virtual void SetCurrentState(ABState state) { _currentState = state; }
+    virtual ABState NextState() const { return _nextState; }
+    virtual void SetNextState(ABState state) { _nextState = state; }
     virtual void DoA() = 0;
     virtual void DoB() = 0;
     virtual void ForceA() = 0;
     virtual void ForceB() = 0;
+
+protected:
+    // A mover's arrival at an end (forced or animated): the end becomes current, its signal fires,
+    // then OnComplete.
+    void ArriveAt(ABState end, bool forced) {
+        _currentState = end;
+        (end == ABState::AState ? OnAReached : OnBReached).Fire(forced);
+        OnComplete.Fire();
+    }
+
+    ABState _currentState = ABState::AState;
+    ABState _nextState = ABState::AState;
 };
 
 } // namespace game
