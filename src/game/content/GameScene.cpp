@@ -68,6 +68,7 @@ GameScene GameScene::Build(engine::Scene& scene, const Options& options) {
     updater._currentSettings = levels;
     updater._table = table;
     built.levels = levels.get();
+    PlantTemplates::CheckTruckLoads(levels->PlantKinds(), built.config->config.Harvest.AmountPerTruck);
     PlantTemplates::RegisterAll(levels->PlantKinds(), PlantTemplates::kTilesPath, options.plantsPerTileSide);
     WorldTemplates::RegisterAll(*levels);
     auto& fieldRoot = scene.CreateGameObject("PlayFieldRoot");

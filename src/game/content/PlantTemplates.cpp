@@ -236,6 +236,20 @@ HarvestParticles& PlantTemplates::AddHarvestParticles(engine::GameObject& harves
     return particles;
 }
 
+void PlantTemplates::CheckTruckLoads(const std::vector<std::shared_ptr<PlantData>>& kinds,
+                                     std::int64_t amountPerTruck) {
+    if (amountPerTruck <= 0) return;
+    std::string file;
+    for (const auto& kind : kinds) {
+        const std::int64_t trucks = kind->PlantCost() / amountPerTruck;
+        if (trucks > kMostTrucksAPlant)
+            throw engine::AssetError(fmt::format(
+                "{}: /PlantCost: one plant worth {} would add {} trucks at once at an AmountPerTruck of {} "
+                "(config/game_config.json); at most {}",
+                KindFile(*kind, file), kind->PlantCost(), trucks, amountPerTruck, kMostTrucksAPlant));
+    }
+}
+
 void PlantTemplates::Register(PlantData& kind, const PlantTileSettings& tile) {
     std::string file;
     if (kind.PlantTemplates().empty())

@@ -42,6 +42,13 @@ public:
                             std::string_view tilesPath = kTilesPath, int plantsPerTileSide = 0);
     static void Register(PlantData& kind, const PlantTileSettings& tile);
 
+    // One gathered plant adds PlantCost / AmountPerTruck trucks at once; a kind worth more than
+    // kMostTrucksAPlant trucks a plant is a typing slip that would bury the field in trucks, and
+    // stops start-up naming the kind's file. An amount of 0 or less adds no trucks and passes.
+    static constexpr std::int64_t kMostTrucksAPlant = 16;
+    static void CheckTruckLoads(const std::vector<std::shared_ptr<PlantData>>& kinds,
+                                std::int64_t amountPerTruck);
+
     // A harvester's gathering bursts: one emitter per kind in the kind's colours, as children of
     // `harvester`, and the HarvestParticles that fires them (its root: the harvester).
     static HarvestParticles& AddHarvestParticles(engine::GameObject& harvester,

@@ -87,6 +87,15 @@ TEST(FieldContentTest, ContentThatCannotBeBuiltStopsStartUpNamingTheFileAndTheEn
               {"plants/wheat.json", "/PlantTemplates", "plant kind \"wheat\" has no plant templates"});
     }
     {
+        SCOPED_TRACE("a kind worth more trucks a plant than a chain can take at once");
+        plant->_plantCost = 750 * 17;
+        fails([&] { PlantTemplates::CheckTruckLoads(kinds, 750); },
+              {"plants/wheat.json", "/PlantCost", "would add 17 trucks at once", "at most 16"});
+        plant->_plantCost = 750 * 16 + 749;
+        PlantTemplates::CheckTruckLoads(kinds, 750);
+        PlantTemplates::CheckTruckLoads(kinds, 0);
+    }
+    {
         SCOPED_TRACE("a tile for a kind that does not exist");
         PlantTileSettings defaults;
         fails(
