@@ -219,30 +219,41 @@ TEST_F(HarvesterLifeTest, AfterAReviveTheBodyColliderIsOffForTheInvincibilityEve
     EXPECT_FALSE(player.IsInvincible());
 }
 
-TEST_F(HarvesterLifeTest, TheBlinkRunsOneHalfCycleMoreThanItsCyclesAndEndsAtTheLowestAlpha) {
+// Cycles + 1 half-cycles of 2 s / Cycles from the lowest alpha; the last alpha stays. The shipped
+// harvester blinks an even number of cycles, so a revived harvester ends opaque.
+TEST_F(HarvesterLifeTest, TheBlinkRunsOneHalfCycleMoreThanItsCyclesAndItsLastAlphaStays) {
     HarvesterMachine& player = world.MakeHarvester("Player", true);
     InvincibilityBlinker& blinker = *player.GetComponent<InvincibilityBlinker>();
-    ASSERT_EQ(blinker._invincibilityCycles, 3);
+    EXPECT_EQ(blinker._invincibilityCycles % 2, 0) << "the shipped blink would end see-through";
     harvtest::FakeSkin& skin = world.AttachFakeSkin(player);
-    player.Run();
-    player.SetDead(HarvesterMachine::DeathReasonEnemy);
-    player.Revive();
-    skin.alphas.clear();
-    world.RunFor(3);
-    EXPECT_FALSE(blinker.IsBlinking());
+    struct Case {
+        int cycles;
+        float lastAlpha;
+    };
+    for (const Case c : {Case{3, blinker._invMinAlpha}, Case{4, blinker._invMaxAlpha}}) {
+        SCOPED_TRACE(c.cycles);
+        blinker._invincibilityCycles = c.cycles;
+        player.Run();
+        player.SetDead(HarvesterMachine::DeathReasonEnemy);
+        player.m_WasRevived = false;
+        player.Revive();
+        skin.alphas.clear();
+        world.RunFor(3.5f);
+        EXPECT_FALSE(blinker.IsBlinking());
 
-    // Four half-cycles of 2/3 s: min -> max -> min -> max -> min.
-    int turns = 0;
-    for (std::size_t i = 2; i < skin.alphas.size(); ++i) {
-        const float before = skin.alphas[i - 1] - skin.alphas[i - 2];
-        const float now = skin.alphas[i] - skin.alphas[i - 1];
-        if ((before > 0 && now < 0) || (before < 0 && now > 0)) ++turns;
+        int turns = 0;
+        for (std::size_t i = 2; i < skin.alphas.size(); ++i) {
+            const float before = skin.alphas[i - 1] - skin.alphas[i - 2];
+            const float now = skin.alphas[i] - skin.alphas[i - 1];
+            if ((before > 0 && now < 0) || (before < 0 && now > 0)) ++turns;
+        }
+        EXPECT_EQ(turns, c.cycles);
+        EXPECT_NEAR(skin.alphas.front(), blinker._invMinAlpha, 0.05f);
+        EXPECT_NEAR(*std::max_element(skin.alphas.begin(), skin.alphas.end()), blinker._invMaxAlpha, 1e-4f);
+        EXPECT_FLOAT_EQ(skin.alphas.back(), c.lastAlpha);
+        EXPECT_NEAR(static_cast<float>(skin.alphas.size()) / 60.0f, (c.cycles + 1) * 2.0f / c.cycles, 0.1f);
+        player.Stop();
     }
-    EXPECT_EQ(turns, 3);
-    EXPECT_NEAR(skin.alphas.front(), blinker._invMinAlpha, 0.05f);
-    EXPECT_NEAR(*std::max_element(skin.alphas.begin(), skin.alphas.end()), blinker._invMaxAlpha, 1e-4f);
-    EXPECT_FLOAT_EQ(skin.alphas.back(), blinker._invMinAlpha);
-    EXPECT_NEAR(static_cast<float>(skin.alphas.size()) / 60.0f, 4 * 2.0f / 3, 0.1f);
 }
 
 TEST_F(HarvesterLifeTest, RunStopAndResetBracketALife) {
