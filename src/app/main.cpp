@@ -1,6 +1,7 @@
 // cropline: the command line, then the window or the headless loop.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -27,6 +28,9 @@
 #include <SDL.h>
 
 namespace {
+
+// The latest game time a screenshot may be taken at: an hour of matches in a row.
+constexpr int kLatestScreenshot = 3600;
 
 volatile std::sig_atomic_t g_terminate = 0;
 void OnTerminate(int) {
@@ -95,17 +99,11 @@ int RunHeadless(const Options& o) {
                      o.level.c_str(), game::LevelsSettings::Count(built.levels));
         return 2;
     }
-    // Quitting (and SIGTERM, which quits) saves first.
-    int quitListener = engine::Application::AddQuitListener([] { game::GameData::Save(); });
-    engine::FrameLoop::AddSystem(engine::Stage::PumpEvents, [](float) {
-        if (g_terminate) engine::Application::Quit();
-    });
     // A match is 120 s of game time by default; the cap only guards against a flow that never ends.
     const long frameCap = 60L * 60 * 30 * std::max(1, o.matches);
     long frames = 0;
     engine::FrameLoop::RunHeadless(scene, 1.0f / 60, [&] { return !session.Done() && frames++ < frameCap; });
 
-    engine::Application::RemoveListener(quitListener);
     game::GameData::Save();
     for (auto& s : session.Summaries()) std::printf("%s\n", game::HeadlessSession::ToJson(s).c_str());
     if (!session.Done()) {
@@ -122,8 +120,19 @@ int main(int argc, char** argv) {
     Options o;
     app.add_flag("--headless", o.headless, "Play full matches with the autopilot and print a JSON summary");
     app.add_option("--trace", o.trace, "Write one JSON line per signal and state change to FILE");
-    app.add_option("--screenshot", o.screenshot, "Render a seeded autopilot match offscreen to FILE (PNG)");
-    app.add_option("--at", o.at, "Game time of the screenshot, seconds");
+    CLI::Option* screenshot = app.add_option("--screenshot", o.screenshot,
+                                             "Render a seeded autopilot match offscreen to FILE (PNG)");
+    app.add_option("--at", o.at, "Game time of the screenshot, seconds")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                // Also refuses nan and inf, which would leave the capture loop without an end.
+                const double at = std::strtod(text.c_str(), nullptr);
+                return at >= 0 && at <= kLatestScreenshot
+                           ? std::string()
+                           : "the screenshot's game time must be from 0 to " +
+                                 std::to_string(kLatestScreenshot) + " seconds";
+            },
+            "SECONDS"));
     app.add_option("--level", o.level, "Field to play (index from 1, or id)");
     app.add_option("--seed", o.seed, "Seed of the shared random source");
     app.add_option("--matches", o.matches, "Matches to play in a row")->check(CLI::Range(1, 100000));
@@ -147,7 +156,13 @@ int main(int argc, char** argv) {
     game::GameData::OpenStore(DataDirectory(o));
     game::GameData::Create();
 
-    if (!o.screenshot.empty())
+    // Quitting in any mode (closing the window, or SIGTERM and Ctrl+C, which quit) saves first.
+    engine::Application::AddQuitListener([] { game::GameData::Save(); });
+    engine::FrameLoop::AddSystem(engine::Stage::PumpEvents, [](float) {
+        if (g_terminate) engine::Application::Quit();
+    });
+
+    if (screenshot->count() > 0)
         return app::RunScreenshot({o.screenshot, o.at, o.level, o.seed, o.quality, o.size});
     if (!o.headless) {
         int rc = app::RunWindow({o.level, o.seed, o.quality, o.size, false});

@@ -24,7 +24,8 @@ struct ProcessResult {
     std::string err;
 };
 
-ProcessResult Cropline(const std::string& args) {
+// `prefix` goes in front of the binary (environment settings, a wrapper such as timeout).
+ProcessResult Cropline(const std::string& args, const std::string& prefix = "") {
     static int runs = 0;
     fs::path dir = fs::temp_directory_path() /
                    ("cropline-run-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
@@ -34,7 +35,7 @@ ProcessResult Cropline(const std::string& args) {
     // Each run keeps its save record in its own directory unless the test names one.
     std::string data =
         args.find("--data-dir") == std::string::npos ? " --data-dir " + (dir / "data").string() : "";
-    std::string cmd = std::string(CROPLINE_BINARY) + " " + args + data + " 2>" + errFile;
+    std::string cmd = prefix + std::string(CROPLINE_BINARY) + " " + args + data + " 2>" + errFile;
     ProcessResult r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         std::array<char, 4096> buf{};
@@ -191,4 +192,44 @@ TEST_F(HeadlessRunTest, AnUnknownConfigurationKeyIsOnlyAWarning) {
     auto summary = nlohmann::json::parse(LastLine(r.out));
     EXPECT_EQ(summary["result"], "Timeout");
     EXPECT_NEAR(summary["gameSeconds"].get<double>(), 3.5, 0.05);
+}
+
+// SIGTERM (and Ctrl+C) quit whatever is running, through the same quit that closing the window
+// takes, and the save record is written on the way out.
+TEST_F(HeadlessRunTest, TerminatingAnyModeQuitsCleanlyAndSaves) {
+    struct Case {
+        const char* name;
+        const char* args;
+    };
+    const Case cases[] = {
+        {"window", "--level 1 --size 270x480"},
+        {"headless", "--headless --level 1 --matches 500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir / c.name;
+        ProcessResult r = Cropline(std::string(c.args) + " --data-dir " + data.string(),
+                                   "SDL_VIDEODRIVER=offscreen timeout --preserve-status -s TERM -k 20 4 ");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::exists(data / "prefs.json")) << r.err;
+    }
+}
+
+TEST_F(HeadlessRunTest, AScreenshotThatCouldNotBeTakenIsRefusedUpFront) {
+    struct Case {
+        const char* args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"--screenshot ''", "needs a file name"},
+        {"--screenshot x.png --at nan", "--at"},
+        {"--screenshot x.png --at 1e30", "--at"},
+        {"--screenshot x.png --at -1", "--at"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ProcessResult r = Cropline(c.args, "SDL_VIDEODRIVER=offscreen timeout -k 5 60 ");
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    }
 }
