@@ -63,14 +63,17 @@ void HuntCrops::ReadTraffic(const HarvesterMachine& self) {
 
 float HuntCrops::TimeToTraffic(const HarvesterMachine& self, float course) const {
     const float horizon = TrafficHorizon.Get(), clearance = TrafficClearance.Get();
-    if (_traffic.empty() || horizon <= 0.0f) return -1.0f;
+    if (_traffic.empty() || !(horizon > 0.0f)) return -1.0f;
     constexpr float step = 1.0f / 20.0f;
+    const int steps = static_cast<int>((std::min(horizon, kLongestHorizon) + 1e-4f) / step);
     const float speed = self.Speed();
     Steerer* steerer = self.m_Steerer.Get();
     float heading = self.CurrentDirection();
     engine::Vector3 p = Flat(self.Position());
     const float c2 = clearance * clearance;
-    for (float t = step; t <= horizon + 1e-4f; t += step) {
+    float t = 0.0f;
+    for (int i = 0; i < steps; ++i) {
+        t += step;
         heading = steerer ? steerer->TurnStep(heading, course, step) : course;
         const float h = heading * engine::math::Deg2Rad;
         p += engine::Vector3(std::sin(h), 0.0f, std::cos(h)) * (speed * step);

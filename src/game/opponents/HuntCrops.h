@@ -36,8 +36,9 @@ public:
     // Score kept by the direction chosen last, so two equal choices do not flicker.
     engine::bt::Shared<float> Keep = 0.1f;
     engine::bt::Shared<float> ProbeHeight = 0.5f;
-    // Seconds of other harvesters' driving foreseen (0: none), how near their heads or chains
-    // counts as meeting them, and how far off a harvester is still looked at.
+    // Seconds of other harvesters' driving foreseen (0: none; at most kLongestHorizon), how near
+    // their heads or chains counts as meeting them, and how far off a harvester is still looked at.
+    static constexpr float kLongestHorizon = 10.0f;
     engine::bt::Shared<float> TrafficHorizon = 0.0f;
     engine::bt::Shared<float> TrafficClearance = 5.0f;
     engine::bt::Shared<float> TrafficRange = 45.0f;

@@ -309,6 +309,8 @@ TEST_F(BotTasksTest, HuntCropsWithATrafficHorizonKeepsOutOfAnotherHarvestersWay)
         {"it crosses where we would be", 1.5f, 90, false},
         {"it drives away from our path", 1.5f, 270, true},
         {"nothing foreseen", 0.0f, 90, true},
+        // A horizon far beyond sense is foreseen only as far as the longest one (and ends).
+        {"an endless horizon, nobody in the way", 1e12f, 270, true},
     };
     for (const auto& [what, horizon, otherCourse, straightOn] : cases) {
         SCOPED_TRACE(what);
