@@ -55,6 +55,9 @@ struct Game {
     std::string level;   // as --level gave it
     std::string levelId; // the field it names; empty: the game's own choice
     float restartDelay = 2.5f;
+    // Nobody at the controls: the autopilot drives the player, built in exactly as the headless run
+    // builds it, so a seed plays the same match in both.
+    bool autopilot = false;
     engine::Disposable flow;
 
     bool Build(engine::RenderSettings* look, std::string& error) {
@@ -62,7 +65,7 @@ struct Game {
         game::UpdateSystem::Init();
         engine::Scene::SetActive(&scene);
         try {
-            built = game::GameScene::Build(scene);
+            built = game::GameScene::Build(scene, {.autopilot = autopilot});
         } catch (const engine::AssetError& e) {
             error = e.what();
             return false;
@@ -101,21 +104,6 @@ struct Game {
         control.input = &input;
         control.player = built.player;
         controls.SetActive(true);
-    }
-
-    // Nobody plays a screenshot's match: the autopilot drives the player through the same controls.
-    void AddAutopilot() {
-        if (scene.FindObjectOfType<game::Autopilot>(true) || !built.player) return;
-        auto& pilot = scene.CreateGameObject("Autopilot");
-        pilot.SetActive(false);
-        auto& autopilot = pilot.AddComponent<game::Autopilot>();
-        autopilot.player = built.player;
-        try {
-            autopilot.tree = game::BotTasks::LoadTree(game::BotTasks::kAutopilotTree);
-        } catch (const engine::AssetError& e) {
-            std::fprintf(stderr, "cropline: %s; the player drives straight on\n", e.what());
-        }
-        pilot.SetActive(true);
     }
 
     void StartMatch() {
@@ -217,11 +205,11 @@ int RunScreenshot(const ScreenshotOptions& o) {
 
     Game game;
     game.level = o.level;
+    game.autopilot = true;
     if (!game.Build(&window->device().settings, error)) {
         std::fprintf(stderr, "cropline: %s\n", error.c_str());
         return 2;
     }
-    game.AddAutopilot();
     // The match runs on the fixed frame of the headless loop; only the asked-for frame is drawn.
     const float dt = 1.0f / 60;
     const double at = std::max(0.0f, o.at);
