@@ -33,12 +33,31 @@ namespace {
 
 constexpr int kTrucks = 50;
 
+// The process-wide state a harvester touches, fresh for a benchmark and put back after it (the
+// scene it builds is gone by then, so the physics world can go too).
+struct CleanState {
+    CleanState() {
+        engine::Dispatcher::Reset();
+        game::UpdateSystem::ResetForTests();
+        Reset();
+    }
+    ~CleanState() {
+        Reset();
+        engine::Physics::Reset();
+    }
+    CleanState(const CleanState&) = delete;
+    CleanState& operator=(const CleanState&) = delete;
+
+private:
+    static void Reset() {
+        game::PoolingExt::ResetForTests();
+        game::TemplateRegistry::Clear();
+        game::HarvesterObjSystem::Cleanup();
+    }
+};
+
 void BM_ChainLayout(benchmark::State& state) {
-    engine::Dispatcher::Reset();
-    game::UpdateSystem::ResetForTests();
-    game::PoolingExt::ResetForTests();
-    game::TemplateRegistry::Clear();
-    game::HarvesterObjSystem::Cleanup();
+    const CleanState clean;
     {
         engine::Scene scene("bench");
         game::GameLayers::Define();
@@ -84,21 +103,13 @@ void BM_ChainLayout(benchmark::State& state) {
         bench::Figure("alloc.chain_layout", static_cast<double>(allocs) / static_cast<double>(runs),
                       "allocations");
     }
-    game::PoolingExt::ResetForTests();
-    game::TemplateRegistry::Clear();
-    game::HarvesterObjSystem::Cleanup();
-    engine::Physics::Reset();
 }
 BENCHMARK(BM_ChainLayout)->MinTime(0.5);
 
 // A whole frame of a harvester with 20 trucks on the test field: drive, bounds, walls, layout,
 // steering and the wall look-ahead. Only its allocations are reported.
 void BM_HarvesterFrame(benchmark::State& state) {
-    engine::Dispatcher::Reset();
-    game::UpdateSystem::ResetForTests();
-    game::PoolingExt::ResetForTests();
-    game::TemplateRegistry::Clear();
-    game::HarvesterObjSystem::Cleanup();
+    const CleanState clean;
     {
         engine::Scene scene("bench");
         auto& config = scene.CreateGameObject("Config").AddComponent<game::GameConfigManage>();
@@ -137,10 +148,6 @@ void BM_HarvesterFrame(benchmark::State& state) {
                       "allocations");
         engine::Time::deltaTime = 0;
     }
-    game::PoolingExt::ResetForTests();
-    game::TemplateRegistry::Clear();
-    game::HarvesterObjSystem::Cleanup();
-    engine::Physics::Reset();
 }
 BENCHMARK(BM_HarvesterFrame)->MinTime(0.3);
 
