@@ -204,17 +204,8 @@ void Fail(const std::string& source, std::string_view pointer, std::string_view 
 }
 
 std::string Child(std::string_view pointer, std::string_view token) {
-    std::string out(pointer);
-    out += '/';
-    for (char c : token) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
+    // The library escapes "~" and "/" in the token.
+    return (nlohmann::json::json_pointer(std::string(pointer)) / std::string(token)).to_string();
 }
 
 std::unique_ptr<TreeImpl> AssetImpl::Build(Owner owner, bool setUp) const {

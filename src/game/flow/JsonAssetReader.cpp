@@ -14,20 +14,6 @@ namespace game {
 namespace {
 using nlohmann::json;
 
-// A JSON pointer token: "~" and "/" are escaped as "~0" and "~1".
-std::string Escape(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string Where(const std::string& pointer) {
     return pointer.empty() ? "top level" : pointer;
 }
@@ -96,7 +82,8 @@ const json* JsonAssetReader::Find(std::string_view key) {
 }
 
 std::string JsonAssetReader::PointerTo(std::string_view key) const {
-    return _pointer + "/" + Escape(key);
+    // The library escapes "~" and "/" in the key.
+    return (json::json_pointer(_pointer) / std::string(key)).to_string();
 }
 
 void JsonAssetReader::Fail(std::string_view key, std::string_view problem) const {
