@@ -183,6 +183,12 @@ int RunScreenshot(const ScreenshotOptions& o) {
         std::fprintf(stderr, "cropline: --screenshot needs a file name\n");
         return 2;
     }
+    // Also refuses nan and inf, which would leave the capture loop without an end.
+    if (!(o.at >= 0 && o.at <= kLatestScreenshot)) {
+        std::fprintf(stderr, "cropline: --at wants the screenshot's game time, from 0 to %.0f seconds\n",
+                     static_cast<double>(kLatestScreenshot));
+        return 2;
+    }
     engine::WindowOptions w;
     if (!ParseSize(o.size, w.width, w.height)) {
         std::fprintf(stderr, "cropline: --size wants WxH, such as 540x960 (got \"%s\")\n", o.size.c_str());
@@ -212,7 +218,7 @@ int RunScreenshot(const ScreenshotOptions& o) {
     }
     // The match runs on the fixed frame of the headless loop; only the asked-for frame is drawn.
     const float dt = 1.0f / 60;
-    const double at = std::max(0.0f, o.at);
+    const double at = o.at;
     const long cap = static_cast<long>(at * 60) + 600;
     long frames = 0;
     while (engine::Time::time + 1e-6 < at && frames++ < cap && !engine::Application::quitRequested)

@@ -14,9 +14,12 @@ struct WindowRunOptions {
     bool fullscreen = false;
 };
 
+// The latest game time a screenshot may be taken at: an hour of matches in a row.
+constexpr float kLatestScreenshot = 3600;
+
 struct ScreenshotOptions {
     std::string file;
-    float at = 40; // game seconds since start
+    float at = 40; // game seconds since start, 0 to kLatestScreenshot
     std::string level;
     long long seed = -1;
     int quality = 1;

@@ -1,7 +1,6 @@
 // cropline: the command line, then the window or the headless loop.
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -28,9 +27,6 @@
 #include <SDL.h>
 
 namespace {
-
-// The latest game time a screenshot may be taken at: an hour of matches in a row.
-constexpr int kLatestScreenshot = 3600;
 
 volatile std::sig_atomic_t g_terminate = 0;
 void OnTerminate(int) {
@@ -122,17 +118,9 @@ int main(int argc, char** argv) {
     app.add_option("--trace", o.trace, "Write one JSON line per signal and state change to FILE");
     CLI::Option* screenshot = app.add_option("--screenshot", o.screenshot,
                                              "Render a seeded autopilot match offscreen to FILE (PNG)");
-    app.add_option("--at", o.at, "Game time of the screenshot, seconds")
-        ->check(CLI::Validator(
-            [](std::string& text) {
-                // Also refuses nan and inf, which would leave the capture loop without an end.
-                const double at = std::strtod(text.c_str(), nullptr);
-                return at >= 0 && at <= kLatestScreenshot
-                           ? std::string()
-                           : "the screenshot's game time must be from 0 to " +
-                                 std::to_string(kLatestScreenshot) + " seconds";
-            },
-            "SECONDS"));
+    app.add_option("--at", o.at,
+                   "Game time of the screenshot, seconds (0 to " +
+                       std::to_string(static_cast<int>(app::kLatestScreenshot)) + ")");
     app.add_option("--level", o.level, "Field to play (index from 1, or id)");
     app.add_option("--seed", o.seed, "Seed of the shared random source");
     app.add_option("--matches", o.matches, "Matches to play in a row")->check(CLI::Range(1, 100000));

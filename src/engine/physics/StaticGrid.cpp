@@ -44,7 +44,7 @@ bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
         if (box.min.x < _originX || box.min.z < _originZ || box.max.x > maxX || box.max.z > maxZ)
             return false;
         int x0, z0, x1, z1;
-        if (!CellRange(box, x0, z0, x1, z1)) return false;
+        CellRange(box, x0, z0, x1, z1); // inside the grid, as just checked
         if (x0 != e.cell[0] || z0 != e.cell[1] || x1 != e.cell[2] || z1 != e.cell[3]) return false;
     }
     e.shape = s;

@@ -35,9 +35,14 @@ engine::Vector3 Flat(const engine::Vector3& v) {
 }
 } // namespace
 
+float HuntCrops::ForeseenHorizon() const {
+    const float horizon = TrafficHorizon.Get();
+    return horizon > 0.0f ? std::min(horizon, kLongestHorizon) : 0.0f;
+}
+
 void HuntCrops::ReadTraffic(const HarvesterMachine& self) {
     _traffic.clear();
-    if (TrafficHorizon.Get() <= 0.0f) return;
+    if (ForeseenHorizon() <= 0.0f) return;
     if (_near.capacity() == 0) {
         // A field's worth of harvesters and trucks, once: reading the traffic never allocates.
         _near.reserve(1024);
@@ -62,10 +67,10 @@ void HuntCrops::ReadTraffic(const HarvesterMachine& self) {
 }
 
 float HuntCrops::TimeToTraffic(const HarvesterMachine& self, float course) const {
-    const float horizon = TrafficHorizon.Get(), clearance = TrafficClearance.Get();
-    if (_traffic.empty() || !(horizon > 0.0f)) return -1.0f;
+    const float horizon = ForeseenHorizon(), clearance = TrafficClearance.Get();
+    if (_traffic.empty() || horizon <= 0.0f) return -1.0f;
     constexpr float step = 1.0f / 20.0f;
-    const int steps = static_cast<int>((std::min(horizon, kLongestHorizon) + 1e-4f) / step);
+    const int steps = static_cast<int>((horizon + 1e-4f) / step);
     const float speed = self.Speed();
     Steerer* steerer = self.m_Steerer.Get();
     float heading = self.CurrentDirection();
@@ -119,7 +124,7 @@ engine::bt::Status HuntCrops::Update() {
     fwd = engine::math::Normalized(fwd);
     const float course = harvester->CurrentDirection();
     ReadTraffic(*harvester);
-    const float horizon = TrafficHorizon.Get();
+    const float horizon = ForeseenHorizon();
 
     float angles[ProbeCount], scores[ProbeCount], kept[ProbeCount];
     int order[ProbeCount];

@@ -58,6 +58,8 @@ private:
         engine::Vector3 position{0}; // flat
         engine::Vector3 velocity{0}; // flat; trucks stand
     };
+    // The horizon actually foreseen: TrafficHorizon up to kLongestHorizon, 0 for none (nan too).
+    float ForeseenHorizon() const;
     void ReadTraffic(const HarvesterMachine& self);
 
     float _lastCourse = -1.0f; // none yet
