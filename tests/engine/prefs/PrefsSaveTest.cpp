@@ -5,10 +5,8 @@
 #include <cerrno>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
-#include <stdlib.h>
-
+#include "PrefsDirFixture.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsKillTrials.h"
@@ -16,6 +14,7 @@
 namespace fs = std::filesystem;
 using engine::Prefs;
 using engine::PrefsSource;
+using prefstest::ReadBytes;
 using ::testing::HasSubstr;
 
 namespace {
@@ -70,22 +69,8 @@ private:
     }
 };
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-class PrefsSaveTest : public ::testing::Test {
+class PrefsSaveTest : public prefstest::PrefsDirTest {
 protected:
-    void SetUp() override {
-        engine::Log::SetConsoleSink(false);
-        std::string pattern = (fs::temp_directory_path() / "cropline-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
-        dir = _root / "data";
-    }
-    void TearDown() override { fs::remove_all(_root); }
-
     // prefs.json holds "second" and prefs.json.bak "first"; each long enough to need several writes.
     void SaveTwoRecords() {
         fs::remove_all(dir);
@@ -102,11 +87,6 @@ protected:
         fs::remove(dir / "prefs.json");
         return Prefs::Open(dir).GetString("gamedata");
     }
-
-    fs::path dir;
-
-private:
-    fs::path _root;
 };
 
 TEST_F(PrefsSaveTest, EachFailingStepLeavesTheOldRecordAndIsReported) {

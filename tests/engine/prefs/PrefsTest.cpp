@@ -5,11 +5,9 @@
 #include <climits>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <vector>
 
-#include <stdlib.h>
-
+#include "PrefsDirFixture.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsRecord.h"
@@ -17,13 +15,9 @@
 namespace fs = std::filesystem;
 using engine::Prefs;
 using engine::PrefsSource;
+using prefstest::ReadBytes;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -37,17 +31,8 @@ std::vector<fs::path> SetAside(const fs::path& dir) {
     return found;
 }
 
-class PrefsTest : public ::testing::Test {
+class PrefsTest : public prefstest::PrefsDirTest {
 protected:
-    void SetUp() override {
-        engine::Log::SetConsoleSink(false);
-        std::string pattern = (fs::temp_directory_path() / "cropline-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
-        dir = _root / "data";
-    }
-    void TearDown() override { fs::remove_all(_root); }
-
     // Leaves prefs.json holding "second" and prefs.json.bak holding "first".
     void SaveTwoRecords() {
         auto prefs = Prefs::Open(dir);
@@ -56,11 +41,6 @@ protected:
         prefs.SetString("gamedata", "second");
         ASSERT_TRUE(prefs.Save());
     }
-
-    fs::path dir;
-
-private:
-    fs::path _root;
 };
 
 TEST_F(PrefsTest, ValuesSurviveReopenWithTheirTypes) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "PoolingFixture.h"
 #include "engine/core/Core.h"
-#include "engine/loop/FrameLoop.h"
 #include "engine/reactive/Dispatcher.h"
 #include "game/framework/AutoPooler.h"
 #include "game/framework/GenericPooler.h"
@@ -24,31 +24,13 @@ struct Sheaf : PoolElement {
     using PoolElement::PoolElement;
 };
 
-struct CleanStatics {
-    CleanStatics() {
-        Log::SetConsoleSink(false);
-        PoolingExt::ResetForTests();
-        Dispatcher::Reset();
-        FrameLoop::ResetClock();
-    }
-    ~CleanStatics() {
-        Dispatcher::Reset();
-        PoolingExt::ResetForTests();
-    }
-};
-
-class PoolingPreWarmTest : public ::testing::Test {
-protected:
-    CleanStatics clean;
+struct PreWarmTemplates {
     Prefab sheaf{"Sheaf", [](GameObject& root) { root.AddComponent<Sheaf>(); }};
     Prefab spark{"Spark", [](GameObject& root) { root.AddComponent<Sheaf>(); }};
-    Scene scene;
-    GenericPooler& generic = scene.CreateGameObject("Pools").AddComponent<GenericPooler>();
-    AutoPooler& autoPooler = scene.CreateGameObject("AutoPools").AddComponent<AutoPooler>();
+};
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(scene, Time::fixedDeltaTime);
-    }
+class PoolingPreWarmTest : public pooltest::PoolingFixture<PreWarmTemplates> {
+protected:
     int Available(GenericPooler& pooler, const Prefab& prefab) {
         GenericPool* pool = pooler.FindPool(prefab);
         return pool ? pool->AvailableElementsCount() : 0;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "PoolingFixture.h"
 #include "engine/core/Core.h"
-#include "engine/loop/FrameLoop.h"
 #include "engine/reactive/Dispatcher.h"
 #include "game/framework/AutoPooler.h"
 #include "game/framework/GenericPooler.h"
@@ -64,32 +64,13 @@ bool Near(const Quaternion& a, const Quaternion& b) {
     return std::abs(glm::dot(a, b)) > 1 - 1e-5f;
 }
 
-// Runs before the poolers are made, so their registration survives.
-struct CleanStatics {
-    CleanStatics() {
-        Log::SetConsoleSink(false);
-        PoolingExt::ResetForTests();
-        Dispatcher::Reset();
-        FrameLoop::ResetClock();
-    }
-    ~CleanStatics() {
-        Dispatcher::Reset();
-        PoolingExt::ResetForTests();
-    }
-};
-
-class PoolingTest : public ::testing::Test {
-protected:
-    CleanStatics clean;
+struct PoolingTemplates {
     Prefab crate{"Crate", [](GameObject& root) { root.AddComponent<Crate>(); }};
     Prefab barrel{"Barrel", [](GameObject& root) { root.AddComponent<Barrel>(); }};
-    Scene scene;
-    GenericPooler& generic = scene.CreateGameObject("Pools").AddComponent<GenericPooler>();
-    AutoPooler& autoPooler = scene.CreateGameObject("AutoPools").AddComponent<AutoPooler>();
+};
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(scene, Time::fixedDeltaTime);
-    }
+class PoolingTest : public pooltest::PoolingFixture<PoolingTemplates> {
+protected:
     GenericPool& PoolOf(GenericPooler& pooler, const Prefab& prefab) {
         GenericPool* pool = pooler.FindPool(prefab);
         EXPECT_NE(pool, nullptr);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "UpdatePassFixture.h"
 #include "engine/core/Core.h"
 #include "game/framework/ABMover.h"
 #include "game/framework/ABTweenerExt.h"
@@ -33,24 +34,11 @@ struct Probe : ABTweener {
     Calls& _calls;
 };
 
-class TweenDriversTest : public ::testing::Test {
+class TweenDriversTest : public updatetest::UpdatePassTest {
 protected:
-    void SetUp() override {
-        UpdateSystem::ResetForTests();
-        engine::Time::Reset();
-    }
-    void TearDown() override { UpdateSystem::ResetForTests(); }
-    void Frames(int n, float dt = 0.125f) {
-        for (int i = 0; i < n; ++i) {
-            engine::Time::frameDeltaTime = dt;
-            engine::Time::time += dt;
-            UpdateSystem::UpdatePass();
-        }
-    }
     Probe& MakeProbe(const char* name) {
         return scene.CreateGameObject(name).AddComponent<Probe>(name, calls);
     }
-    engine::Scene scene;
     Calls calls;
 };
 

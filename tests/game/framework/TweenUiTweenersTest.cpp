@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "UpdatePassFixture.h"
 #include "engine/core/Core.h"
 #include "game/framework/ABCanvasFader.h"
 #include "game/framework/ABColorTweener.h"
@@ -25,27 +26,14 @@ struct FakeWidget {
     std::vector<std::string> switches;
 };
 
-class TweenUiTweenersTest : public ::testing::Test {
+class TweenUiTweenersTest : public updatetest::UpdatePassTest {
 protected:
-    void SetUp() override {
-        UpdateSystem::ResetForTests();
-        engine::Time::Reset();
-    }
-    void TearDown() override { UpdateSystem::ResetForTests(); }
-    void Frames(int n, float dt = 0.125f) {
-        for (int i = 0; i < n; ++i) {
-            engine::Time::frameDeltaTime = dt;
-            engine::Time::time += dt;
-            UpdateSystem::UpdatePass();
-        }
-    }
     template <class T> T& Add() {
         auto& t = scene.CreateGameObject("tweener").AddComponent<T>();
         t.OnAReached.Subscribe([this](bool forced) { events.push_back(forced ? "A forced" : "A"); });
         t.OnBReached.Subscribe([this](bool forced) { events.push_back(forced ? "B forced" : "B"); });
         return t;
     }
-    engine::Scene scene;
     FakeWidget widget;
     Events events;
 };

@@ -3,16 +3,14 @@
 #include <optional>
 #include <vector>
 
+#include "SwipeFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/reactive/Dispatcher.h"
-#include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
 #include "game/framework/Hub.h"
-#include "game/framework/UpdateSystem.h"
 #include "game/harvester/GameInput.h"
 #include "game/harvester/HarvesterMachine.h"
 
@@ -21,21 +19,10 @@ using engine::Vector2;
 
 namespace {
 
-constexpr float kDt = 0.0625f; // sums exactly, so the duration boundary is hit exactly
-const Vector2 kStart(500, 1000);
-
-// A 1000×2000 screen: 125 px of full deflection on each axis.
-class GameInputTest : public ::testing::Test {
+class GameInputTest : public swipetest::SwipeTest {
 protected:
     void SetUp() override {
-        engine::FrameLoop::ResetClock();
-        engine::Dispatcher::Reset();
-        engine::Input::Reset();
-        UpdateSystem::ResetForTests();
-        UpdateSystem::Init();
-        engine::Screen::width = 1000;
-        engine::Screen::height = 2000;
-        config.Controls.ShortSwipeDuration = 0.25f;
+        SwipeTest::SetUp();
         BeforeStart();
         input = &scene.CreateGameObject("Input").AddComponent<GameInput>();
         input->m_InputEnabled = authoredInputEnabled;
@@ -47,25 +34,11 @@ protected:
         Frame(false, kStart);
     }
     void TearDown() override {
-        UpdateSystem::ResetForTests();
-        engine::Dispatcher::Reset();
-        engine::Input::Reset();
-        engine::Screen::width = 540;
-        engine::Screen::height = 960;
+        SwipeTest::TearDown();
         engine::Log::SetEnabled(true);
     }
     virtual void BeforeStart() {}
 
-    void Frame(bool down, Vector2 position) {
-        engine::Input::FeedPointer(down, position);
-        engine::FrameLoop::RunFrame(scene, kDt);
-    }
-    // Presses at kStart, holds at kStart + offset, releases after `frames` pressed frames.
-    void Swipe(int frames, Vector2 offset) {
-        Frame(true, kStart);
-        for (int i = 1; i < frames; ++i) Frame(true, kStart + offset);
-        Frame(false, kStart + offset);
-    }
     void Clear() {
         published.clear();
         downs.clear();
@@ -73,8 +46,6 @@ protected:
         ups = 0;
     }
 
-    GameConfig config;
-    engine::Scene scene;
     bool authoredInputEnabled = true;
     GameInput* input = nullptr;
     std::vector<InputData> published;

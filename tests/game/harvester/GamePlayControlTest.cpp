@@ -2,15 +2,11 @@
 
 #include <cmath>
 
+#include "SwipeFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
-#include "engine/loop/FrameLoop.h"
-#include "engine/reactive/Dispatcher.h"
-#include "game/flow/GameConfig.h"
 #include "game/framework/Hub.h"
-#include "game/framework/UpdateSystem.h"
 #include "game/harvester/GameInput.h"
 #include "game/harvester/GamePlayControl.h"
 #include "game/harvester/HarvesterMachine.h"
@@ -23,22 +19,12 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kDt = 0.0625f;
-const Vector2 kStart(500, 1000);
-
-// 125 px of full deflection; a swipe held for 5 frames gives one Long reading, 1 frame a Short one.
-class GamePlayControlTest : public ::testing::Test {
+// A swipe held for 5 frames gives one Long reading, 1 frame a Short one.
+class GamePlayControlTest : public swipetest::SwipeTest {
 protected:
     void SetUp() override {
-        engine::FrameLoop::ResetClock();
-        engine::Dispatcher::Reset();
-        engine::Input::Reset();
         engine::Application::ResetForTests();
-        UpdateSystem::ResetForTests();
-        UpdateSystem::Init();
-        engine::Screen::width = 1000;
-        engine::Screen::height = 2000;
-        config.Controls.ShortSwipeDuration = 0.25f;
+        SwipeTest::SetUp();
         config.Controls.ShortAngle = 5;
 
         input = &scene.CreateGameObject("Input").AddComponent<GameInput>();
@@ -57,21 +43,8 @@ protected:
         Frame(false, kStart);
     }
     void TearDown() override {
-        UpdateSystem::ResetForTests();
-        engine::Dispatcher::Reset();
-        engine::Input::Reset();
+        SwipeTest::TearDown();
         engine::Application::ResetForTests();
-        engine::Screen::width = 540;
-        engine::Screen::height = 960;
-    }
-    void Frame(bool down, Vector2 position) {
-        engine::Input::FeedPointer(down, position);
-        engine::FrameLoop::RunFrame(scene, kDt);
-    }
-    void Swipe(int frames, Vector2 offset) {
-        Frame(true, kStart);
-        for (int i = 1; i < frames; ++i) Frame(true, kStart + offset);
-        Frame(false, kStart + offset);
     }
     // The camera looks along `camFwd`, the harvester drives on `course`.
     void Aim(const Vector3& camFwd, float course) {
@@ -80,8 +53,6 @@ protected:
         Frame(false, kStart);
     }
 
-    GameConfig config;
-    engine::Scene scene;
     GameInput* input = nullptr;
     HarvesterMachine* player = nullptr;
     steeringtest::TestHarvester* harvester = nullptr;

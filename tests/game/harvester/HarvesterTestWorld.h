@@ -18,6 +18,8 @@
 #include "engine/reactive/Dispatcher.h"
 #include "engine/tween/Tween.h"
 #include "game/MatchProcessState.h"
+#include "game/MatchTestWorld.h"
+#include "game/TestSheafTemplate.h"
 #include "game/content/GameLayers.h"
 #include "game/content/HarvesterTemplate.h"
 #include "game/content/TruckTemplate.h"
@@ -60,47 +62,20 @@ struct FakeSkin : engine::Component, game::IHarvesterSkin {
     void Decommission() override { decommissioned = true; }
 };
 
-inline void ResetProcessState() {
-    gametest::ResetMatchProcessState(7);
-}
-
-class HarvesterWorld {
+class HarvesterWorld : public gametest::MatchWorld {
 public:
-    explicit HarvesterWorld(std::int64_t plantCost = 500) {
-        ResetProcessState();
-        game::UpdateSystem::Init();
-        scene = std::make_unique<engine::Scene>("HarvesterTest");
-        engine::Scene::SetActive(scene.get());
-        game::GameLayers::Define();
-        config = &scene->CreateGameObject("Config").AddComponent<game::GameConfigManage>();
-        pooler = &scene->CreateGameObject("Pooler").AddComponent<game::GenericPooler>();
-        sheaves = &scene->CreateGameObject("Sheaves").AddComponent<game::SheafManager>();
+    explicit HarvesterWorld(std::int64_t plantCost = 500) : MatchWorld("HarvesterTest", 7) {
         kindA = MakeKind("wheat", plantCost);
         kindB = MakeKind("corn", plantCost);
         truckTemplate =
             &game::TruckTemplate::Register(game::TruckTemplate::Load(), {kindA.get(), kindB.get()});
-        settings = game::HarvesterTemplate::Load();
     }
-    ~HarvesterWorld() {
-        scene.reset();
-        engine::Scene::SetActive(nullptr);
-        ResetProcessState();
-        engine::Physics::Reset();
-    }
-    HarvesterWorld(const HarvesterWorld&) = delete;
-    HarvesterWorld& operator=(const HarvesterWorld&) = delete;
+    ~HarvesterWorld() { TearDown(); }
 
     // A harvester at `position` facing `course`, built like the game's; not running.
     game::HarvesterMachine& MakeHarvester(const std::string& name, bool player = false,
                                           engine::Vector3 position = engine::Vector3(0), float course = 0) {
-        auto& root = scene->CreateGameObject(name);
-        root.SetActive(false);
-        game::HarvesterTemplate::Build(root, settings, truckTemplate, player, {kindA.get(), kindB.get()});
-        root.transform().SetPositionAndRotation(position, engine::math::Euler(0, course, 0));
-        root.SetActive(true);
-        auto* harvester = root.GetComponent<game::HarvesterMachine>();
-        harvester->m_Steerer->SetCourse(course, true);
-        return *harvester;
+        return BuildHarvester(name, truckTemplate, player, {kindA.get(), kindB.get()}, position, course);
     }
 
     // A fake skin with its trail anchor `anchorZ` behind the harvester, attached to it.
@@ -133,11 +108,6 @@ public:
         return *sheaf->GetComponent<game::HarvestResource>();
     }
 
-    void Frame(float dt = 1.0f / 60) { engine::FrameLoop::RunFrame(*scene, dt); }
-    void RunFor(float seconds, float dt = 1.0f / 60) {
-        for (int i = 0, n = static_cast<int>(seconds / dt + 0.5f); i < n; ++i) Frame(dt);
-    }
-
     // The sheaves handed out since the start, as (kind, value).
     std::vector<std::pair<const game::PlantData*, std::int64_t>> Drops() const {
         std::vector<std::pair<const game::PlantData*, std::int64_t>> out;
@@ -146,13 +116,8 @@ public:
         return out;
     }
 
-    std::unique_ptr<engine::Scene> scene;
-    game::GameConfigManage* config = nullptr;
-    game::GenericPooler* pooler = nullptr;
-    game::SheafManager* sheaves = nullptr;
     std::shared_ptr<game::PlantData> kindA, kindB;
     const engine::Prefab* truckTemplate = nullptr;
-    game::HarvesterTemplate::Settings settings;
 
 private:
     std::shared_ptr<game::PlantData> MakeKind(const std::string& id, std::int64_t cost) {
@@ -160,19 +125,7 @@ private:
         kind->_plantCost = cost;
         kind->_sheafTemplate = "test/" + id + "/sheaf";
         kind->_cartProp = "test/" + id + "/prop";
-        game::PlantData* k = kind.get();
-        game::TemplateRegistry::Add(kind->_sheafTemplate, [k](engine::GameObject& root) {
-            root.SetLayer(game::GameLayers::Layer(game::GameLayers::Sheaf));
-            auto& body = root.AddComponent<engine::Rigidbody>();
-            auto& collider = root.AddComponent<engine::BoxCollider>();
-            auto& sheaf = root.AddComponent<game::Sheaf>();
-            sheaf._rigidbody = &body;
-            sheaf._collider = &collider;
-            auto& resource = root.AddComponent<game::HarvestResource>();
-            resource._plantData = k;
-            resource._isSheaf = true;
-            resource._sheaf = &sheaf;
-        });
+        gametest::AddTestSheafTemplate(kind->_sheafTemplate, kind.get());
         game::TemplateRegistry::Add(kind->_cartProp,
                                     [](engine::GameObject& root) { root.AddComponent<game::Prop>(); });
         return kind;

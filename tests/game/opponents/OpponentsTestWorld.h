@@ -19,6 +19,8 @@
 #include "engine/reactive/Dispatcher.h"
 #include "engine/tween/Tween.h"
 #include "game/MatchProcessState.h"
+#include "game/MatchTestWorld.h"
+#include "game/TestSheafTemplate.h"
 #include "game/content/GameLayers.h"
 #include "game/content/HarvesterTemplate.h"
 #include "game/field/HarvestResource.h"
@@ -44,60 +46,21 @@
 
 namespace opptest {
 
-inline void ResetProcessState() {
-    gametest::ResetMatchProcessState(11);
-}
-
-class World {
+class World : public gametest::MatchWorld {
 public:
-    World() {
-        ResetProcessState();
+    World() : MatchWorld("OpponentsTest", 11) {
         engine::Log::SetConsoleSink(false);
-        game::UpdateSystem::Init();
-        scene = std::make_unique<engine::Scene>("OpponentsTest");
-        engine::Scene::SetActive(scene.get());
-        game::GameLayers::Define();
-        config = &scene->CreateGameObject("Config").AddComponent<game::GameConfigManage>();
-        pooler = &scene->CreateGameObject("Pooler").AddComponent<game::GenericPooler>();
-        sheaves = &scene->CreateGameObject("Sheaves").AddComponent<game::SheafManager>();
-        settings = game::HarvesterTemplate::Load();
         kind = std::make_shared<game::PlantData>("wheat");
         kind->_sheafTemplate = "test/wheat/sheaf";
-        game::PlantData* k = kind.get();
-        game::TemplateRegistry::Add(kind->_sheafTemplate, [k](engine::GameObject& root) {
-            root.SetLayer(game::GameLayers::Layer(game::GameLayers::Sheaf));
-            auto& body = root.AddComponent<engine::Rigidbody>();
-            auto& collider = root.AddComponent<engine::BoxCollider>();
-            auto& sheaf = root.AddComponent<game::Sheaf>();
-            sheaf._rigidbody = &body;
-            sheaf._collider = &collider;
-            auto& resource = root.AddComponent<game::HarvestResource>();
-            resource._plantData = k;
-            resource._isSheaf = true;
-            resource._sheaf = &sheaf;
-        });
+        gametest::AddTestSheafTemplate(kind->_sheafTemplate, kind.get());
     }
-    ~World() {
-        scene.reset();
-        engine::Scene::SetActive(nullptr);
-        ResetProcessState();
-        engine::Physics::Reset();
-    }
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
+    ~World() { TearDown(); }
 
     // A harvester at `position` facing `course`, built like the game's, without trucks.
     game::HarvesterMachine& MakeHarvester(const std::string& name,
                                           engine::Vector3 position = engine::Vector3(0), float course = 0,
                                           bool player = false) {
-        auto& root = scene->CreateGameObject(name);
-        root.SetActive(false);
-        game::HarvesterTemplate::Build(root, settings, nullptr, player);
-        root.transform().SetPositionAndRotation(position, engine::math::Euler(0, course, 0));
-        root.SetActive(true);
-        auto* harvester = root.GetComponent<game::HarvesterMachine>();
-        harvester->m_Steerer->SetCourse(course, true);
-        return *harvester;
+        return BuildHarvester(name, nullptr, player, {}, position, course);
     }
     // The same, running.
     game::HarvesterMachine& MakeRunningHarvester(const std::string& name,
@@ -172,16 +135,6 @@ public:
         return sheaf->transform();
     }
 
-    void Frame(float dt = 1.0f / 60) { engine::FrameLoop::RunFrame(*scene, dt); }
-    void RunFor(float seconds, float dt = 1.0f / 60) {
-        for (int i = 0, n = static_cast<int>(seconds / dt + 0.5f); i < n; ++i) Frame(dt);
-    }
-
-    std::unique_ptr<engine::Scene> scene;
-    game::GameConfigManage* config = nullptr;
-    game::GenericPooler* pooler = nullptr;
-    game::SheafManager* sheaves = nullptr;
-    game::HarvesterTemplate::Settings settings;
     std::shared_ptr<game::PlantData> kind;
     std::unique_ptr<game::LevelsSettings> levels;
 
