@@ -29,6 +29,13 @@ void HuntCrops::BindParams(engine::bt::Params& params) {
     params.Bind("TrafficRange", TrafficRange);
 }
 
+void HuntCrops::Setup(const engine::bt::TaskContext& context) {
+    AIAction::Setup(context);
+    // A field's worth of harvesters and trucks: reading the traffic never allocates.
+    _near.reserve(1024);
+    _traffic.reserve(1024);
+}
+
 namespace {
 engine::Vector3 Flat(const engine::Vector3& v) {
     return engine::math::ProjectOnPlane(v, engine::math::Up);
@@ -43,11 +50,6 @@ float HuntCrops::ForeseenHorizon() const {
 void HuntCrops::ReadTraffic(const HarvesterMachine& self) {
     _traffic.clear();
     if (ForeseenHorizon() <= 0.0f) return;
-    if (_near.capacity() == 0) {
-        // A field's worth of harvesters and trucks, once: reading the traffic never allocates.
-        _near.reserve(1024);
-        _traffic.reserve(1024);
-    }
     _near.clear();
     HarvesterObjSystem::FindClosestNear(self.Position(), TrafficRange.Get(), _near);
     for (TruckPart* part : _near) {

@@ -44,6 +44,7 @@ public:
     engine::bt::Shared<float> TrafficRange = 45.0f;
 
     void BindParams(engine::bt::Params& params) override;
+    void Setup(const engine::bt::TaskContext& context) override;
     engine::bt::Status Update() override;
 
     // How good heading off `relativeAngle` degrees from the harvester's forward is; see above.

@@ -8,8 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include <stdlib.h>
-
+#include "TestTempDir.h"
 #include "engine/core/Log.h"
 
 namespace prefstest {
@@ -23,17 +22,14 @@ class PrefsDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsoleSink(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "cropline-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
-        dir = _root / "data";
+        ASSERT_FALSE(_root.path().empty());
+        dir = _root.path() / "data";
     }
-    void TearDown() override { std::filesystem::remove_all(_root); }
 
     std::filesystem::path dir;
 
 private:
-    std::filesystem::path _root;
+    testkit::TempDir _root{"cropline-prefs"};
 };
 
 } // namespace prefstest
