@@ -15,19 +15,19 @@
 #include "engine/physics/Physics.h"
 #include "engine/reactive/Dispatcher.h"
 #include "engine/tween/Tween.h"
-#include "game/content/GameLayers.h"
 #include "game/content/HarvesterTemplate.h"
 #include "game/content/TestField.h"
 #include "game/content/TruckTemplate.h"
 #include "game/field/BoundsManager.h"
-#include "game/field/PlantData.h"
 #include "game/field/TemplateRegistry.h"
-#include "game/flow/GameConfigManage.h"
 #include "game/framework/GenericPooler.h"
 #include "game/framework/PoolingExt.h"
 #include "game/framework/UpdateSystem.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/harvester/HarvesterObjSystem.h"
+#include "game/records/GameConfigManage.h"
+#include "game/records/GameLayers.h"
+#include "game/records/PlantData.h"
 
 namespace {
 

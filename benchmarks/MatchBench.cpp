@@ -27,12 +27,12 @@
 #include "engine/loop/FrameLoop.h"
 #include "game/content/GameScene.h"
 #include "game/field/PlayField.h"
-#include "game/flow/GameConfigManage.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HeadlessSession.h"
 #include "game/framework/UpdateSystem.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/GameConfigManage.h"
 
 namespace {
 

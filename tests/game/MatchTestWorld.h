@@ -14,15 +14,15 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/Physics.h"
 #include "game/MatchProcessState.h"
-#include "game/content/GameLayers.h"
 #include "game/content/HarvesterTemplate.h"
-#include "game/field/PlantData.h"
 #include "game/field/SheafManager.h"
-#include "game/flow/GameConfigManage.h"
 #include "game/framework/GenericPooler.h"
 #include "game/framework/UpdateSystem.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/harvester/Steerer.h"
+#include "game/records/GameConfigManage.h"
+#include "game/records/GameLayers.h"
+#include "game/records/PlantData.h"
 
 namespace gametest {
 

@@ -5,11 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "game/content/GameLayers.h"
 #include "game/field/HarvestResource.h"
-#include "game/field/PlantData.h"
 #include "game/field/Sheaf.h"
 #include "game/field/TemplateRegistry.h"
+#include "game/records/GameLayers.h"
+#include "game/records/PlantData.h"
 
 namespace gametest {
 

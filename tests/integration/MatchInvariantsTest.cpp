@@ -18,15 +18,15 @@
 #include "engine/loop/FrameLoop.h"
 #include "game/content/GameScene.h"
 #include "game/field/PlayField.h"
-#include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HeadlessSession.h"
 #include "game/flow/IngameManager.h"
-#include "game/framework/Hub.h"
 #include "game/framework/UpdateSystem.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/opponents/PlayerData.h"
 #include "game/progress/GameData.h"
+#include "game/records/GameConfig.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 

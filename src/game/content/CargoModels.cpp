@@ -5,7 +5,7 @@
 
 #include "engine/render/Mesh.h"
 #include "game/content/ModelKit.h"
-#include "game/field/PlantData.h"
+#include "game/records/PlantData.h"
 
 namespace game {
 namespace {

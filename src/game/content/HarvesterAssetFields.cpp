@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Layers.h"
-#include "game/flow/JsonAssetReader.h"
+#include "game/records/JsonAssetReader.h"
 
 namespace game {
 namespace {

@@ -9,17 +9,17 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/content/GameLayers.h"
 #include "game/content/HarvesterAssetFields.h"
 #include "game/field/HarvestParticles.h"
-#include "game/field/PlantData.h"
 #include "game/field/TemplateRegistry.h"
-#include "game/flow/Constants.h"
-#include "game/flow/JsonAssetReader.h"
 #include "game/harvester/HarvesterExplosion.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/harvester/InvincibilityBlinker.h"
 #include "game/harvester/Steerer.h"
+#include "game/records/Constants.h"
+#include "game/records/GameLayers.h"
+#include "game/records/JsonAssetReader.h"
+#include "game/records/PlantData.h"
 
 namespace game {
 namespace {

@@ -1,9 +1,9 @@
 #include "game/content/PoolWarmup.h"
 
-#include "game/field/PlantData.h"
 #include "game/field/TemplateRegistry.h"
-#include "game/framework/Hub.h"
 #include "game/framework/PoolingExt.h"
+#include "game/records/Hub.h"
+#include "game/records/PlantData.h"
 
 namespace game {
 

@@ -6,11 +6,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
-#include "game/content/GameLayers.h"
 #include "game/field/BoundsManager.h"
 #include "game/field/PlayField.h"
 #include "game/field/ZoneInfo.h"
-#include "game/flow/Constants.h"
+#include "game/records/Constants.h"
+#include "game/records/GameLayers.h"
 
 namespace game {
 namespace {

@@ -9,12 +9,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/content/GameLayers.h"
 #include "game/content/HarvesterAssetFields.h"
 #include "game/field/TemplateRegistry.h"
-#include "game/flow/Constants.h"
-#include "game/flow/JsonAssetReader.h"
 #include "game/harvester/TruckTrail.h"
+#include "game/records/Constants.h"
+#include "game/records/GameLayers.h"
+#include "game/records/JsonAssetReader.h"
 
 namespace game {
 namespace {

@@ -22,17 +22,17 @@
 #include "game/content/WorldModels.h"
 #include "game/field/CropInclinator.h"
 #include "game/field/HarvestParticles.h"
-#include "game/field/PlantData.h"
 #include "game/field/PlantsTile.h"
 #include "game/field/PlayField.h"
 #include "game/field/Prop.h"
 #include "game/flow/IngameManager.h"
-#include "game/flow/ShaderConst.h"
-#include "game/framework/Hub.h"
+#include "game/framework/ShaderConst.h"
 #include "game/harvester/HarvesterExplosion.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/harvester/TruckTrail.h"
 #include "game/presentation/BurstOnEnable.h"
+#include "game/records/Hub.h"
+#include "game/records/PlantData.h"
 
 namespace game {
 namespace {

@@ -11,14 +11,14 @@
 #include "game/content/VisualDressing.h"
 #include "game/field/TemplateRegistry.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/ShaderConst.h"
 #include "game/framework/PoolingExt.h"
+#include "game/framework/ShaderConst.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/HarvesterVisibility.h"
 #include "game/presentation/SkinCamera.h"
 #include "game/presentation/VisibilitySystem.h"
-#include "game/skins/SkinData.h"
+#include "game/records/SkinData.h"
 #include "game/skins/SkinObject.h"
 
 namespace game {

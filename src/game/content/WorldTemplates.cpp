@@ -18,8 +18,8 @@
 #include "game/field/TemplateRegistry.h"
 #include "game/field/WorldData.h"
 #include "game/field/WorldLoader.h"
-#include "game/flow/Constants.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/Constants.h"
 
 namespace game {
 namespace {

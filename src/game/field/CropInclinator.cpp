@@ -6,8 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "game/field/HarvestResource.h"
-#include "game/flow/GameConfig.h"
 #include "game/framework/ComponentLookup.h"
+#include "game/records/GameConfig.h"
 
 namespace game {
 

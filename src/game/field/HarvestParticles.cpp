@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/field/PlantData.h"
+#include "game/records/PlantData.h"
 
 namespace game {
 

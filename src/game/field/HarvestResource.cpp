@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/field/PlantData.h"
 #include "game/field/PlantVisual.h"
 #include "game/field/Sheaf.h"
+#include "game/records/PlantData.h"
 
 namespace game {
 

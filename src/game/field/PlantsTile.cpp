@@ -10,9 +10,9 @@
 #include "engine/physics/Physics.h"
 #include "game/field/HarvestResource.h"
 #include "game/field/PlantBatches.h"
-#include "game/field/PlantData.h"
 #include "game/field/PlantVisual.h"
 #include "game/field/TemplateRegistry.h"
+#include "game/records/PlantData.h"
 
 namespace game {
 namespace {

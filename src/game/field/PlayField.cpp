@@ -10,18 +10,18 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/field/BoundsManager.h"
-#include "game/field/PlantData.h"
 #include "game/field/PlantsTile.h"
+#include "game/field/ResourcesSystem.h"
 #include "game/field/TemplateRegistry.h"
-#include "game/flow/IngameManager.h"
-#include "game/flow/ResourcesSystem.h"
-#include "game/framework/Hub.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/Hub.h"
+#include "game/records/MatchField.h"
+#include "game/records/PlantData.h"
 
 namespace game {
 
 void PlayField::GenerateField(LevelsSettings& levelsSettings) {
-    IngameManager* ingame = IngameManager::Instance();
+    MatchField* ingame = MatchField::Instance();
     if (!ingame) engine::Log::Error("PlayField:: no IngameManager to say which level to fill");
     GenerateField(levelsSettings, ingame ? ingame->CurrentLevelId() : std::string());
 }

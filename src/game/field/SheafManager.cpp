@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "game/field/PlantData.h"
 #include "game/field/Sheaf.h"
 #include "game/field/TemplateRegistry.h"
 #include "game/framework/PoolingExt.h"
+#include "game/records/PlantData.h"
 
 namespace game {
 

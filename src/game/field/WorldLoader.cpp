@@ -11,8 +11,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "game/field/ZonesLoader.h"
-#include "game/flow/JsonAssetReader.h"
 #include "game/progress/LevelData.h"
+#include "game/records/JsonAssetReader.h"
 
 namespace game {
 namespace {

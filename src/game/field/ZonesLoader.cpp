@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/physics/Physics.h"
-#include "game/flow/JsonAssetReader.h"
+#include "game/records/JsonAssetReader.h"
 
 namespace game {
 namespace {

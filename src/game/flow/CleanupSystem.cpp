@@ -1,8 +1,8 @@
 #include "game/flow/CleanupSystem.h"
 
-#include "game/framework/Hub.h"
 #include "game/framework/PoolingExt.h"
 #include "game/framework/StringCache.h"
+#include "game/records/Hub.h"
 
 namespace game {
 

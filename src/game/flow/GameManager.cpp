@@ -8,9 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/reactive/Dispatcher.h"
 #include "game/field/HarvestResource.h"
-#include "game/flow/GameConfig.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/HarvesterMachine.h"
+#include "game/records/GameConfig.h"
+#include "game/records/Hub.h"
 
 namespace game {
 namespace {
@@ -21,7 +21,7 @@ const GameConfig& Config() {
 }
 } // namespace
 
-GameManager::GameManager(engine::GameObject& owner) : engine::Component(owner) {
+GameManager::GameManager(engine::GameObject& owner) : GameFlow(owner) {
     WantUpdates(kUpdate | kLateUpdate);
 }
 
@@ -49,7 +49,7 @@ void GameManager::Awake() {
         if (paused) SaveOnLeaving();
     }));
 
-    if (!_instance) _instance = this;
+    Register(*this);
 
     _fsm.Configure(GameState::MainMenu, {[this] { MainMenuEnter(); }, nullptr, nullptr});
     _fsm.Configure(GameState::GamePrepare, {[this] { GamePrepareEnter(); }, nullptr, nullptr});
@@ -158,7 +158,7 @@ void GameManager::RunGame() {
 }
 
 void GameManager::GamePlayEnter() {
-    _matchRunning = true;
+    SetMatchRunning(true);
     if (_isShadowsOff) {
         engine::Application::SetQualityLevel(0, true);
         engine::Application::vSyncCount = 0;
@@ -169,13 +169,13 @@ void GameManager::GamePlayEnter() {
 }
 
 void GameManager::GamePlayUpdate() {
-    if (!_matchRunning) return;
+    if (!MatchRunning()) return;
     _timer -= engine::Time::deltaTime;
     if (_timer <= 0) GameOverByTimeout();
 }
 
 void GameManager::GamePlayExit() {
-    _matchRunning = false;
+    SetMatchRunning(false);
     Hub::GameplayExited.Fire();
 }
 
@@ -213,14 +213,14 @@ void GameManager::ResetMatchData() {
 
 void GameManager::GameOverByCollision() {
     _gameOverReason = GameOverReason::Collision;
-    _matchRunning = false;
+    SetMatchRunning(false);
     ChangeState(GameState::GameOver);
 }
 
 void GameManager::GameOverByTimeout() {
     _gameOverReason = GameOverReason::Timeout;
     _timer = 0;
-    _matchRunning = false;
+    SetMatchRunning(false);
     ChangeState(GameState::GameOver);
 }
 
@@ -228,7 +228,7 @@ void GameManager::GameOverByTimeout() {
 
 void GameManager::OnHarvesterExploded(HarvesterMachine* hv) {
     if (!hv || hv != Player()) return;
-    _matchRunning = false;
+    SetMatchRunning(false);
     if (services.playHaptic) services.playHaptic(Config().HapticResponse);
     float delay = Config().DeathSettings.ShowReviveScreenAfter;
     if (!hv->m_IsPlayer || hv->m_WasRevived || _timer <= delay) {

@@ -7,24 +7,21 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/reactive/Subject.h"
-#include "game/flow/GameState.h"
-#include "game/flow/VibroTypes.h"
 #include "game/framework/TraceSummary.h"
+#include "game/records/GameFlow.h"
+#include "game/records/GameState.h"
+#include "game/records/VibroTypes.h"
 
 namespace game {
 
 class HarvesterMachine;
 
-class GameManager : public engine::Component {
+class GameManager : public GameFlow {
 public:
-    struct StateChange {
-        GameState newGameState;
-        GameState lastGameState;
-    };
+    using StateChange = game::StateChange;
 
     // What the flow calls on systems that live elsewhere; each is set by the scene that owns the
     // system and left empty where the system does not exist (a test scene, a headless tool).
@@ -41,18 +38,18 @@ public:
     explicit GameManager(engine::GameObject& owner);
     ~GameManager() override;
 
-    static GameManager* Instance() { return _instance.Get(); }
-    static bool MatchRunning() { return _matchRunning; }
+    // The game manager is the one flow there is.
+    static GameManager* Instance() { return static_cast<GameManager*>(GameFlow::Instance()); }
     static int LevelsCount();
     LevelsSettings* Levels() const { return _levelsSettings; }
 
-    engine::IObservable<StateChange>& StateChanged() { return _changeStateSubj; }
+    engine::IObservable<StateChange>& StateChanged() override { return _changeStateSubj; }
     // Told when a new state becomes current, before its enter action (the trace uses it).
     std::function<void(GameState newState, GameState oldState)> OnStateEntering;
 
     float RoundTime() const { return _timer; }
     HarvesterMachine* Player() const { return playerMachine.Get(); }
-    GameState CurrentState() const { return _fsm.HasState() ? _fsm.State() : GameState::MainMenu; }
+    GameState CurrentState() const override { return _fsm.HasState() ? _fsm.State() : GameState::MainMenu; }
     GameOverReason LastGameOverReason() const { return _gameOverReason; }
     bool IsShadowsOff() const { return _isShadowsOff; }
     float LastAverageFps() const { return _lastAverageFps; }
@@ -62,9 +59,9 @@ public:
 
     void StartGame();
     void ShowMainMenu();
-    void RevivePlayer();
+    void RevivePlayer() override;
     void CancelRevive();
-    void RegisterHarvester(HarvesterMachine* harvester);
+    void RegisterHarvester(HarvesterMachine* harvester) override;
     void ForceTimeout();
 
     // Authored
@@ -103,9 +100,6 @@ private:
     void GameOverEnter();
     void GameOverExit();
     void ReviveEnter();
-
-    static inline engine::Ref<GameManager> _instance;
-    static inline bool _matchRunning = false;
 
     std::unordered_map<HarvesterMachine*, PlantCountMap> _gatheredResources;
     engine::Disposable _reviveTimeout;

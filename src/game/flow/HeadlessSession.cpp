@@ -6,19 +6,19 @@
 #include "engine/reactive/Dispatcher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/IngameManager.h"
+#include "game/flow/MatchCollector.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LevelData.h"
 #include "game/progress/LevelsSettings.h"
-#include "game/progress/MatchCollector.h"
 
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
 
-#include "game/flow/ResourcesSystem.h"
-#include "game/framework/Hub.h"
+#include "game/field/ResourcesSystem.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/opponents/PlayerData.h"
+#include "game/records/Hub.h"
 
 namespace game {
 

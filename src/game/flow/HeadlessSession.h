@@ -8,7 +8,7 @@
 
 #include "engine/core/Disposable.h"
 #include "engine/core/RecyclingHeap.h"
-#include "game/flow/GameState.h"
+#include "game/records/GameState.h"
 
 namespace game {
 

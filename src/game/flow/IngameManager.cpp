@@ -5,17 +5,17 @@
 #include "engine/core/Scene.h"
 #include "game/field/PlayField.h"
 #include "game/flow/GameManager.h"
-#include "game/framework/Hub.h"
 #include "game/progress/LevelData.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/Hub.h"
 
 namespace game {
 
-IngameManager::IngameManager(engine::GameObject& owner) : engine::Component(owner) {}
+IngameManager::IngameManager(engine::GameObject& owner) : MatchField(owner) {}
 
 void IngameManager::Awake() {
     Bind(Hub::SetupLevelSettings.Subscribe([this](LevelsSettings* s) { _levelsSettings = s; }));
-    if (!_instance) _instance = this;
+    Register(*this);
 }
 
 void IngameManager::Start() {

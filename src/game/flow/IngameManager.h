@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/framework/TraceSummary.h"
+#include "game/records/MatchField.h"
 
 namespace engine {
 class Prefab;
@@ -18,18 +18,19 @@ class PlayField;
 class LevelData;
 class LevelsSettings;
 
-class IngameManager : public engine::Component {
+class IngameManager : public MatchField {
 public:
     explicit IngameManager(engine::GameObject& owner);
 
-    static IngameManager* Instance() { return _instance.Get(); }
+    // The match coordinator is the one match field there is.
+    static IngameManager* Instance() { return static_cast<IngameManager*>(MatchField::Instance()); }
 
     // Where a level's world template comes from (the content layer sets it).
     std::function<const engine::Prefab*(const LevelData&)> worldTemplateFor;
     engine::Ref<engine::Transform> playFieldRoot;
 
-    PlayField* GetPlayField() const { return _playField.Get(); }
-    const std::string& CurrentLevelId() const { return _currentLevelId; }
+    PlayField* GetPlayField() const override { return _playField.Get(); }
+    const std::string& CurrentLevelId() const override { return _currentLevelId; }
     void SetCurrentLevelId(std::string id) { _currentLevelId = std::move(id); }
     float EarnedScore() const { return _earnedScore; }
     const PlantCountMap* EarnedPlants() const { return _hasEarnedPlants ? &_earnedPlants : nullptr; }
@@ -46,7 +47,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline engine::Ref<IngameManager> _instance;
     engine::Ref<PlayField> _playField;
     std::string _currentLevelId;
     float _earnedScore = -1;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/framework/Hub.h"
 #include "game/opponents/PlayerData.h"
+#include "game/records/Hub.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/reactive/Dispatcher.h"
-#include "game/framework/Hub.h"
+#include "game/records/Hub.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/TextMesh.h"
-#include "game/flow/ShaderConst.h"
+#include "game/framework/ShaderConst.h"
 
 namespace game {
 

@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "game/flow/GameState.h"
-#include "game/harvester/HarvesterMachine.h"
-
 namespace game {
 
 std::string TraceSummary(bool v) {
@@ -22,21 +19,6 @@ std::string TraceSummary(const engine::Vector2& v) {
 std::string TraceSummary(const engine::Vector3& v) {
     return fmt::format("[{:.2f},{:.2f},{:.2f}]", v.x, v.y, v.z);
 }
-std::string TraceSummary(GameState s) {
-    return fmt::format("\"{}\"", ToString(s));
-}
-std::string TraceSummary(const GameOverData& d) {
-    return fmt::format("{{\"reason\":\"{}\"}}", ToString(d.Reason));
-}
-
-std::string TraceSummary(HarvesterMachine* h) {
-    if (!h) return "null";
-    std::string name;
-    for (char c : h->Name())
-        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) name += c;
-    return fmt::format("\"{}\"", name);
-}
-
 std::string TraceSummary(const PlantCountMap* m) {
     if (!m) return "null";
     int total = 0;

@@ -4,8 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "game/framework/AnimationCurve.h"
 #include "game/framework/UpdateSystem.h"
-#include "game/presentation/AnimationCurve.h"
 
 namespace engine {
 class Transform;

@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameManager.h"
-#include "game/framework/Hub.h"
+#include "game/records/GameConfig.h"
+#include "game/records/GameFlow.h"
+#include "game/records/Hub.h"
 
 namespace game {
 
@@ -31,8 +31,8 @@ void GameInput::Start() {
     if (!(m_Radius.x > 0.0f && m_Radius.y > 0.0f))
         engine::Log::Warningf("GameInput:: ({}) no deflection radius ({}, {}); swipes read as 0 on that axis",
                               gameObject().name(), m_Radius.x, m_Radius.y);
-    if (GameManager* gm = GameManager::Instance()) {
-        Bind(gm->StateChanged().Subscribe([this](const GameManager::StateChange& change) {
+    if (GameFlow* gm = GameFlow::Instance()) {
+        Bind(gm->StateChanged().Subscribe([this](const StateChange& change) {
             m_InputEnabled = change.newGameState == GameState::GamePlay;
         }));
     } else {

@@ -5,11 +5,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/flow/GameConfig.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/GameInput.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/harvester/Steerer.h"
+#include "game/records/GameConfig.h"
+#include "game/records/Hub.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
-#include "game/flow/InputData.h"
 #include "game/framework/UpdateSystem.h"
+#include "game/records/InputData.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameConfig.h"
+#include "game/records/GameConfig.h"
 
 namespace game {
 namespace {

@@ -12,23 +12,23 @@
 #include "game/field/BoundsManager.h"
 #include "game/field/HarvestParticles.h"
 #include "game/field/HarvestResource.h"
-#include "game/field/PlantData.h"
 #include "game/field/PlayField.h"
+#include "game/field/ResourcesSystem.h"
 #include "game/field/Sheaf.h"
 #include "game/field/SheafManager.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/IngameManager.h"
-#include "game/flow/ResourcesSystem.h"
-#include "game/flow/ShaderConst.h"
 #include "game/framework/ComponentLookup.h"
-#include "game/framework/Hub.h"
 #include "game/framework/PoolingExt.h"
 #include "game/framework/SceneExt.h"
+#include "game/framework/ShaderConst.h"
 #include "game/harvester/HarvesterExplosion.h"
 #include "game/harvester/HarvesterObjSystem.h"
 #include "game/harvester/TruckTrail.h"
-#include "game/skins/SkinData.h"
+#include "game/records/GameConfig.h"
+#include "game/records/GameFlow.h"
+#include "game/records/Hub.h"
+#include "game/records/MatchField.h"
+#include "game/records/PlantData.h"
+#include "game/records/SkinData.h"
 
 namespace game {
 
@@ -100,7 +100,7 @@ void HarvesterMachine::ReloadConfig() {
 }
 
 PlayField* HarvesterMachine::CurrentField() const {
-    IngameManager* ingame = IngameManager::Instance();
+    MatchField* ingame = MatchField::Instance();
     return ingame ? ingame->GetPlayField() : nullptr;
 }
 
@@ -142,7 +142,7 @@ void HarvesterMachine::OnDestroy() {
 
 void HarvesterMachine::Update() {
     m_ScanData.Refresh();
-    if (GameManager::MatchRunning()) FrameStep(engine::Time::deltaTime);
+    if (GameFlow::MatchRunning()) FrameStep(engine::Time::deltaTime);
 }
 
 void HarvesterMachine::LateUpdate() {
@@ -743,6 +743,14 @@ void HarvesterMachine::Revive() {
     InvincibilityStarted.Fire();
 
     engine::Physics::SyncTransforms();
+}
+
+std::string TraceSummary(HarvesterMachine* h) {
+    if (!h) return "null";
+    std::string name;
+    for (char c : h->Name())
+        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) name += c;
+    return fmt::format("\"{}\"", name);
 }
 
 } // namespace game

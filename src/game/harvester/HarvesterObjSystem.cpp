@@ -1,8 +1,8 @@
 #include "game/harvester/HarvesterObjSystem.h"
 
 #include "engine/math/Math.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/TruckPart.h"
+#include "game/records/Hub.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "game/field/CloseWalls.h"
 #include "game/field/EWallSide.h"
-#include "game/flow/GameConfig.h"
+#include "game/records/GameConfig.h"
 
 namespace game {
 namespace {

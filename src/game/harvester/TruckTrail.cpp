@@ -6,7 +6,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
-#include "game/field/PlantData.h"
 #include "game/field/Prop.h"
 #include "game/field/Sheaf.h"
 #include "game/field/SheafManager.h"
@@ -15,6 +14,7 @@
 #include "game/framework/PoolingExt.h"
 #include "game/framework/SceneExt.h"
 #include "game/harvester/HarvesterMachine.h"
+#include "game/records/PlantData.h"
 
 namespace game {
 

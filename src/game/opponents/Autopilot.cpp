@@ -7,11 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "game/flow/GameManager.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/harvester/Steerer.h"
 #include "game/opponents/TreeTicker.h"
+#include "game/records/GameFlow.h"
+#include "game/records/Hub.h"
 
 namespace game {
 
@@ -76,7 +76,7 @@ void Autopilot::Release() {
 }
 
 void Autopilot::OnSystemUpdate(float) {
-    GameManager* gm = GameManager::Instance();
+    GameFlow* gm = GameFlow::Instance();
     const GameState state = gm ? gm->CurrentState() : GameState::GamePlay;
     if (state == GameState::GamePrepare) _reviveTaken = false;
     if (state == GameState::Revive) {

@@ -6,9 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/field/HarvestResource.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/opponents/TreeTicker.h"
+#include "game/records/Hub.h"
 
 namespace game {
 

@@ -7,14 +7,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "game/field/PlayField.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/IngameManager.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/opponents/AIPlayersManager.h"
 #include "game/opponents/PlayerData.h"
 #include "game/opponents/PlayerNames.h"
 #include "game/progress/GameData.h"
+#include "game/records/GameFlow.h"
+#include "game/records/Hub.h"
+#include "game/records/MatchField.h"
 #include "game/skins/SkinSystem.h"
 
 namespace game {
@@ -78,7 +78,7 @@ PlayerData* HarvesterSpawner::GetDataByIndex(int playerIndex) {
 
 PlayField* HarvesterSpawner::Field() const {
     if (m_Field) return m_Field.Get();
-    IngameManager* ingame = IngameManager::Instance();
+    MatchField* ingame = MatchField::Instance();
     return ingame ? ingame->GetPlayField() : nullptr;
 }
 
@@ -121,7 +121,7 @@ void HarvesterSpawner::SetupMachine(PlayerData& data, engine::Transform* spawnSp
     machine->SetSpawnPoint(spawnSpot);
     machine->Run();
     if (!IsSpawnedHere(machine)) _spawnedHarvesters.emplace_back(machine);
-    if (GameManager* gm = GameManager::Instance()) gm->RegisterHarvester(machine);
+    if (GameFlow* gm = GameFlow::Instance()) gm->RegisterHarvester(machine);
 }
 
 void HarvesterSpawner::OnGameplayEntered() {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Layers.h"
-#include "game/content/GameLayers.h"
+#include "game/records/GameLayers.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/presentation/SkinCamera.h"
+#include "game/records/Hub.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Disposable.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "game/framework/AnimationCurve.h"
 #include "game/framework/UpdateSystem.h"
-#include "game/presentation/AnimationCurve.h"
 
 namespace engine {
 class Camera;

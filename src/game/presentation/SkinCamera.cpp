@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
-#include "game/framework/Hub.h"
+#include "game/records/Hub.h"
 
 namespace game {
 

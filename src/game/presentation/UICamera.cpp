@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "game/framework/Hub.h"
+#include "game/records/Hub.h"
 
 namespace game {
 

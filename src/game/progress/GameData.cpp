@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "game/field/PlantData.h"
-#include "game/flow/Constants.h"
-#include "game/framework/Hub.h"
 #include "game/progress/LevelData.h"
 #include "game/progress/LevelsSettings.h"
 #include "game/progress/UnlockPlantInfo.h"
+#include "game/records/Constants.h"
+#include "game/records/Hub.h"
+#include "game/records/PlantData.h"
 
 namespace game {
 namespace {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/flow/Constants.h"
 #include "game/progress/LeaderboardData.h"
 #include "game/progress/LevelToBest.h"
 #include "game/progress/PlantMetaData.h"
+#include "game/records/Constants.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/flow/GameSettings.h"
-#include "game/flow/JsonAssetReader.h"
+#include "game/records/GameSettings.h"
+#include "game/records/JsonAssetReader.h"
 
 namespace game {
 namespace {

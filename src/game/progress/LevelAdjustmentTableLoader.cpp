@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "game/flow/JsonAssetReader.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/JsonAssetReader.h"
 
 namespace game {
 namespace {

@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "game/framework/Hub.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LevelAdjustmentTable.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/Hub.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "game/field/PlantData.h"
-#include "game/field/PlantDataLoader.h"
-#include "game/flow/JsonAssetReader.h"
+#include "game/records/JsonAssetReader.h"
+#include "game/records/PlantData.h"
+#include "game/records/PlantDataLoader.h"
 
 namespace game {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/flow/Settings.h"
-#include "game/framework/Hub.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LeaderboardSettings.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/Hub.h"
+#include "game/records/Settings.h"
 
 namespace game {
 namespace {

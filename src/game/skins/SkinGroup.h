@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/progress/IUnlockable.h"
-#include "game/progress/IdentifiedObject.h"
+#include "game/records/IdentifiedObject.h"
+#include "game/records/SkinData.h"
 #include "game/skins/BoostData.h"
-#include "game/skins/SkinData.h"
 
 namespace game {
 

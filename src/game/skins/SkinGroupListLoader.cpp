@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "game/flow/JsonAssetReader.h"
+#include "game/records/JsonAssetReader.h"
 
 namespace game {
 namespace {

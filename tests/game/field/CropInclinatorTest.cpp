@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "game/field/CropInclinator.h"
 #include "game/field/HarvestResource.h"
-#include "game/flow/GameConfig.h"
+#include "game/records/GameConfig.h"
 
 using namespace game;
 

@@ -10,11 +10,11 @@
 #include "game/content/WorldTemplates.h"
 #include "game/field/BoundsManager.h"
 #include "game/field/HarvestResource.h"
-#include "game/field/PlantDataLoader.h"
 #include "game/field/PlantsTile.h"
 #include "game/field/PlayField.h"
 #include "game/progress/LevelsSettings.h"
 #include "game/progress/LevelsSettingsLoader.h"
+#include "game/records/PlantDataLoader.h"
 
 using namespace game;
 using ::testing::AllOf;

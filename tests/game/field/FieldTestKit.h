@@ -10,8 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "game/MatchProcessState.h"
 #include "game/content/PlantTemplates.h"
-#include "game/field/PlantData.h"
 #include "game/field/TemplateRegistry.h"
+#include "game/records/PlantData.h"
 
 namespace fieldtest {
 

@@ -13,8 +13,8 @@
 #include "game/field/PlantVisual.h"
 #include "game/field/PlantsTile.h"
 #include "game/field/PlayField.h"
-#include "game/framework/Hub.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 

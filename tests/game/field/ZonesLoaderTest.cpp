@@ -11,7 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "game/field/BoundsManager.h"
 #include "game/field/ZonesLoader.h"
-#include "game/flow/JsonAssetReader.h"
+#include "game/records/JsonAssetReader.h"
 
 using namespace game;
 using ::testing::HasSubstr;

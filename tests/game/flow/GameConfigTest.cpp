@@ -9,10 +9,10 @@
 
 #include "engine/core/Core.h"
 #include "engine/core/ShaderProperty.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameConfigLoader.h"
-#include "game/flow/GameConfigManage.h"
-#include "game/flow/ShaderConst.h"
+#include "game/framework/ShaderConst.h"
+#include "game/records/GameConfig.h"
+#include "game/records/GameConfigLoader.h"
+#include "game/records/GameConfigManage.h"
 
 using namespace game;
 using engine::AssetError;

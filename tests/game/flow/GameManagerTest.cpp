@@ -9,10 +9,10 @@
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/reactive/Dispatcher.h"
-#include "game/flow/GameConfigManage.h"
 #include "game/flow/GameManager.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/HarvesterMachine.h"
+#include "game/records/GameConfigManage.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 

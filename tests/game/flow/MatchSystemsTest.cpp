@@ -5,15 +5,15 @@
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/reactive/Dispatcher.h"
+#include "game/field/ResourcesSystem.h"
 #include "game/flow/CleanupSystem.h"
 #include "game/flow/PauseSystem.h"
-#include "game/flow/ResourcesSystem.h"
 #include "game/framework/AutoPooler.h"
 #include "game/framework/GenericPooler.h"
-#include "game/framework/Hub.h"
 #include "game/framework/PoolingExt.h"
 #include "game/framework/StringCache.h"
 #include "game/framework/UpdateSystem.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 

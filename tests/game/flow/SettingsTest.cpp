@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Core.h"
-#include "game/flow/Settings.h"
-#include "game/flow/SettingsLoader.h"
-#include "game/flow/SettingsManager.h"
+#include "game/records/Settings.h"
+#include "game/records/SettingsLoader.h"
+#include "game/records/SettingsManager.h"
 
 using namespace game;
 using engine::LogCapture;

@@ -3,8 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/TextMesh.h"
-#include "game/flow/ShaderConst.h"
 #include "game/framework/MaterialColorCache.h"
+#include "game/framework/ShaderConst.h"
 
 using namespace game;
 

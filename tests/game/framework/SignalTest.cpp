@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/framework/Hub.h"
 #include "game/framework/Signal.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 

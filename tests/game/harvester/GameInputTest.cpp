@@ -10,9 +10,9 @@
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
 #include "game/flow/GameManager.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/GameInput.h"
 #include "game/harvester/HarvesterMachine.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 using engine::Vector2;

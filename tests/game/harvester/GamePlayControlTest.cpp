@@ -6,12 +6,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/GameInput.h"
 #include "game/harvester/GamePlayControl.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/harvester/Steerer.h"
 #include "game/harvester/SteeringTestHarvester.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 using engine::Vector2;

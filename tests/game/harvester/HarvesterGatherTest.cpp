@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "HarvesterTestWorld.h"
-#include "game/framework/Hub.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 using engine::Vector3;

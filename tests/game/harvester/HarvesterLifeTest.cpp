@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "HarvesterTestWorld.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/HarvesterExplosion.h"
 #include "game/harvester/InvincibilityBlinker.h"
 #include "game/harvester/Steerer.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 using engine::Vector3;

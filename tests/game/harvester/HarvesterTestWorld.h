@@ -20,17 +20,14 @@
 #include "game/MatchProcessState.h"
 #include "game/MatchTestWorld.h"
 #include "game/TestSheafTemplate.h"
-#include "game/content/GameLayers.h"
 #include "game/content/HarvesterTemplate.h"
 #include "game/content/TruckTemplate.h"
 #include "game/field/HarvestResource.h"
-#include "game/field/PlantData.h"
 #include "game/field/Prop.h"
+#include "game/field/ResourcesSystem.h"
 #include "game/field/Sheaf.h"
 #include "game/field/SheafManager.h"
 #include "game/field/TemplateRegistry.h"
-#include "game/flow/GameConfigManage.h"
-#include "game/flow/ResourcesSystem.h"
 #include "game/framework/ComponentLookup.h"
 #include "game/framework/GenericPooler.h"
 #include "game/framework/PoolingExt.h"
@@ -38,6 +35,9 @@
 #include "game/harvester/HarvesterMachine.h"
 #include "game/harvester/HarvesterObjSystem.h"
 #include "game/harvester/TruckTrail.h"
+#include "game/records/GameConfigManage.h"
+#include "game/records/GameLayers.h"
+#include "game/records/PlantData.h"
 
 namespace harvtest {
 

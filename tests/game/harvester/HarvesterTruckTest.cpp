@@ -5,7 +5,7 @@
 
 #include "HarvesterTestWorld.h"
 #include "engine/tween/Tween.h"
-#include "game/framework/Hub.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 using engine::Vector3;

@@ -10,9 +10,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/field/EWallSide.h"
-#include "game/flow/GameConfig.h"
 #include "game/harvester/Steerer.h"
 #include "game/harvester/SteeringTestHarvester.h"
+#include "game/records/GameConfig.h"
 
 using namespace game;
 using engine::Vector3;

@@ -7,8 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/reactive/Dispatcher.h"
-#include "game/flow/GameConfig.h"
 #include "game/framework/UpdateSystem.h"
+#include "game/records/GameConfig.h"
 
 namespace swipetest {
 

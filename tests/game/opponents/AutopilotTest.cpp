@@ -4,13 +4,13 @@
 
 #include "OpponentsTestWorld.h"
 #include "game/flow/GameManager.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/GameInput.h"
 #include "game/harvester/GamePlayControl.h"
 #include "game/opponents/AIPlayersManager.h"
 #include "game/opponents/Autopilot.h"
 #include "game/opponents/PlayerNames.h"
 #include "game/opponents/TreeTicker.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 using engine::Vector2;

@@ -8,7 +8,6 @@
 #include "game/content/WorldTemplates.h"
 #include "game/field/BoundsManager.h"
 #include "game/flow/GameManager.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/GameInput.h"
 #include "game/harvester/GamePlayControl.h"
 #include "game/opponents/AIPlayersManager.h"
@@ -16,6 +15,7 @@
 #include "game/opponents/BotTasks.h"
 #include "game/opponents/PlayerNames.h"
 #include "game/progress/LevelsSettingsLoader.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 

@@ -5,12 +5,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "game/field/ResourcesSystem.h"
 #include "game/flow/Matchmaker.h"
-#include "game/flow/ResourcesSystem.h"
-#include "game/framework/Hub.h"
 #include "game/framework/UpdateSystem.h"
 #include "game/opponents/PlayerData.h"
 #include "game/opponents/PlayerNames.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 

@@ -4,13 +4,13 @@
 #include <set>
 
 #include "OpponentsTestWorld.h"
-#include "game/framework/Hub.h"
 #include "game/opponents/AIPlayersManager.h"
 #include "game/opponents/BotTasks.h"
 #include "game/opponents/HarvesterSpawner.h"
 #include "game/opponents/PlayerData.h"
 #include "game/opponents/PlayerNames.h"
 #include "game/opponents/TreeTicker.h"
+#include "game/records/Hub.h"
 #include "game/skins/SkinGroup.h"
 #include "game/skins/SkinGroupList.h"
 

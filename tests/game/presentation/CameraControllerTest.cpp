@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
-#include "game/framework/Hub.h"
 #include "game/harvester/HarvesterTestWorld.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/SkinCamera.h"
+#include "game/records/Hub.h"
 
 using namespace game;
 using engine::Vector3;

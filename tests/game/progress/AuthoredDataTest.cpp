@@ -9,12 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "game/field/PlantDataLoader.h"
-#include "game/flow/GameSettings.h"
 #include "game/progress/LeaderboardSettingsLoader.h"
 #include "game/progress/LevelAdjustmentTableLoader.h"
 #include "game/progress/LevelsSettingsLoader.h"
 #include "game/progress/WorldLeaderboardSystem.h"
+#include "game/records/GameSettings.h"
+#include "game/records/PlantDataLoader.h"
 
 using ::testing::HasSubstr;
 

@@ -11,14 +11,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "game/field/PlantData.h"
-#include "game/flow/Settings.h"
-#include "game/flow/SettingsManager.h"
-#include "game/framework/Hub.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LeaderboardSettings.h"
 #include "game/progress/LevelsSettings.h"
 #include "game/progress/WorldLeaderboardSystem.h"
+#include "game/records/Hub.h"
+#include "game/records/PlantData.h"
+#include "game/records/Settings.h"
+#include "game/records/SettingsManager.h"
 
 using game::GameData;
 using game::LeaderboardData;

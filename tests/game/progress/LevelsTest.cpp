@@ -13,12 +13,12 @@
 #include "engine/core/Scene.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/reactive/Dispatcher.h"
-#include "game/field/PlantData.h"
-#include "game/framework/Hub.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LevelAdjustmentTable.h"
 #include "game/progress/LevelSettingsUpdater.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/Hub.h"
+#include "game/records/PlantData.h"
 
 using game::GameData;
 using game::LevelData;

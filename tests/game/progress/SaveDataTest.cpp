@@ -10,9 +10,9 @@
 
 #include "ProgressTestSupport.h"
 #include "engine/core/Log.h"
-#include "game/field/PlantData.h"
-#include "game/framework/Hub.h"
 #include "game/progress/GameData.h"
+#include "game/records/Hub.h"
+#include "game/records/PlantData.h"
 
 using game::GameData;
 using game::GameDataSaveObject;

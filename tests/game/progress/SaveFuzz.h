@@ -11,13 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/field/PlantData.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LeaderboardSettings.h"
 #include "game/progress/LevelAdjustmentTable.h"
 #include "game/progress/LevelSettingsUpdater.h"
 #include "game/progress/LevelsSettings.h"
 #include "game/progress/WorldLeaderboardSystem.h"
+#include "game/records/PlantData.h"
 
 namespace progress_fuzz {
 

@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "game/framework/Hub.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/Hub.h"
 #include "game/skins/SkinGroupList.h"
 #include "game/skins/SkinSystem.h"
 

@@ -1,0 +1,228 @@
+#include "game/records/JsonAssetReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace game {
+namespace {
+using nlohmann::json;
+
+std::string Where(const std::string& pointer) {
+    return pointer.empty() ? "top level" : pointer;
+}
+
+// Messages must stay on one line: start-up prints them as they are.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
+[[noreturn]] void Throw(std::string_view file, const std::string& pointer, std::string_view problem) {
+    throw engine::AssetError(OneLine(fmt::format("{}: {}: {}", file, Where(pointer), problem)));
+}
+
+std::string Got(const json& value) {
+    return fmt::format("got {}", value.type_name());
+}
+
+json Parse(std::string_view text, std::string_view file) {
+    try {
+        return json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        // Drop nlohmann's "[json.exception.parse_error.101] " tag; the position and reason stay.
+        std::string_view what = e.what();
+        if (auto tag = what.find("] "); tag != std::string_view::npos) what.remove_prefix(tag + 2);
+        throw engine::AssetError(OneLine(fmt::format("{}: malformed JSON: {}", file, what)));
+    }
+}
+} // namespace
+
+std::string JsonAssetReader::ReadFile(std::string_view path, std::string_view owner, const ReadFields& read) {
+    auto located = engine::Resources::Locate(path);
+    if (!located)
+        throw engine::AssetError(
+            OneLine(fmt::format("{}: file not found under {}", path, engine::Resources::Root().string())));
+    std::string file = located->string();
+    auto text = engine::Resources::LoadText(path);
+    if (!text) throw engine::AssetError(OneLine(fmt::format("{}: cannot be read", file)));
+    ReadText(*text, file, owner, read);
+    return file;
+}
+
+void JsonAssetReader::ReadText(std::string_view text, std::string_view file, std::string_view owner,
+                               const ReadFields& read) {
+    json root = Parse(text, file);
+    Source source{std::string(file), std::string(owner)};
+    Walk(root, source, {}, read);
+}
+
+JsonAssetReader::JsonAssetReader(const json& node, const Source& source, std::string pointer)
+    : _node(node), _source(source), _pointer(std::move(pointer)) {}
+
+void JsonAssetReader::Walk(const json& node, const Source& source, std::string pointer,
+                           const ReadFields& read) {
+    if (!node.is_object()) Throw(source.file, pointer, "expected an object, " + Got(node));
+    JsonAssetReader reader(node, source, std::move(pointer));
+    read(reader);
+    reader.WarnUnknownKeys();
+}
+
+const json* JsonAssetReader::Find(std::string_view key) {
+    _read.emplace_back(key);
+    auto it = _node.find(key);
+    return it == _node.end() ? nullptr : &*it;
+}
+
+std::string JsonAssetReader::PointerTo(std::string_view key) const {
+    // The library escapes "~" and "/" in the key.
+    return (json::json_pointer(_pointer) / std::string(key)).to_string();
+}
+
+void JsonAssetReader::Fail(std::string_view key, std::string_view problem) const {
+    Throw(_source.file, PointerTo(key), problem);
+}
+
+void JsonAssetReader::Require(std::string_view key) const {
+    if (!_node.contains(key)) Fail(key, "required, but missing");
+}
+
+void JsonAssetReader::WarnUnknownKeys() const {
+    for (const auto& [key, value] : _node.items()) {
+        if (key == "_comment" || std::find(_read.begin(), _read.end(), key) != _read.end()) continue;
+        engine::Log::Warning(
+            fmt::format("{}:: {}: {}: unknown key, ignored", _source.owner, _source.file, PointerTo(key)));
+    }
+}
+
+void JsonAssetReader::Read(std::string_view key, float& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_number()) Fail(key, "expected a number, " + Got(*v));
+    double d = v->get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(key, "number out of range");
+    out = static_cast<float>(d);
+}
+
+void JsonAssetReader::Read(std::string_view key, int& out) {
+    std::int64_t wide = out;
+    Read(key, wide);
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+        Fail(key, "integer out of range");
+    out = static_cast<int>(wide);
+}
+
+void JsonAssetReader::Read(std::string_view key, std::int64_t& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_number_integer()) Fail(key, "expected an integer, " + Got(*v));
+    if (v->is_number_unsigned() &&
+        v->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        Fail(key, "integer out of range");
+    out = v->get<std::int64_t>();
+}
+
+void JsonAssetReader::Read(std::string_view key, bool& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_boolean()) Fail(key, "expected true or false, " + Got(*v));
+    out = v->get<bool>();
+}
+
+void JsonAssetReader::Read(std::string_view key, std::string& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_string()) Fail(key, "expected a string, " + Got(*v));
+    out = v->get<std::string>();
+}
+
+void JsonAssetReader::Read(std::string_view key, std::vector<float>& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_array()) Fail(key, "expected an array of numbers, " + Got(*v));
+    std::vector<float> values;
+    values.reserve(v->size());
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const json& e = (*v)[i];
+        std::string at = PointerTo(key) + "/" + std::to_string(i);
+        if (!e.is_number()) Throw(_source.file, at, "expected a number, " + Got(e));
+        double d = e.get<double>();
+        if (std::fabs(d) > std::numeric_limits<float>::max()) Throw(_source.file, at, "number out of range");
+        values.push_back(static_cast<float>(d));
+    }
+    out = std::move(values);
+}
+
+void JsonAssetReader::ReadEnumValue(std::string_view key, int& out, EnumNames names) {
+    const json* v = Find(key);
+    if (!v) return;
+    std::string choices;
+    for (const auto& [name, value] : names) choices += (choices.empty() ? "" : ", ") + std::string(name);
+    if (v->is_string()) {
+        const std::string& text = v->get_ref<const std::string&>();
+        for (const auto& [name, value] : names)
+            if (name == text) {
+                out = value;
+                return;
+            }
+        Fail(key, fmt::format("unknown name \"{}\", expected one of {}", text, choices));
+    }
+    if (v->is_number_integer()) {
+        std::int64_t n = v->get<std::int64_t>();
+        bool known =
+            n == 0 || std::any_of(names.begin(), names.end(), [n](auto& e) { return e.second == n; });
+        if (!known) Fail(key, fmt::format("unknown value {}, expected one of {}", n, choices));
+        out = static_cast<int>(n);
+        return;
+    }
+    Fail(key, fmt::format("expected one of {} (or its number), {}", choices, Got(*v)));
+}
+
+bool JsonAssetReader::ReadObject(std::string_view key, const ReadFields& read) {
+    const json* v = Find(key);
+    if (!v) return false;
+    Walk(*v, _source, PointerTo(key), read);
+    return true;
+}
+
+bool JsonAssetReader::ReadObjects(std::string_view key, const ReadFields& read) {
+    const json* v = Find(key);
+    if (!v) return false;
+    if (!v->is_array()) Fail(key, "expected an array of objects, " + Got(*v));
+    for (std::size_t i = 0; i < v->size(); ++i)
+        Walk((*v)[i], _source, PointerTo(key) + "/" + std::to_string(i), read);
+    return true;
+}
+
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+void JsonAssetReader::ReadColor(std::string_view key, engine::Color& out) {
+    std::string text;
+    Read(key, text);
+    if (text.empty()) return;
+    if (text[0] != '#' || (text.size() != 7 && text.size() != 9))
+        Fail(key, fmt::format("\"{}\" is not a colour; expected \"#RRGGBB\" or \"#RRGGBBAA\"", text));
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t i = 1; i + 1 < text.size(); i += 2) {
+        int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0) Fail(key, fmt::format("\"{}\" is not a colour; expected hex digits", text));
+        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {channels[0], channels[1], channels[2], channels[3]};
+}
+
+} // namespace game
