@@ -16,6 +16,7 @@
 #include "engine/reactive/Dispatcher.h"
 #include "engine/tween/Tween.h"
 #include "game/content/HarvesterTemplate.h"
+#include "game/content/ProcessState.h"
 #include "game/content/TestField.h"
 #include "game/content/TruckTemplate.h"
 #include "game/field/BoundsManager.h"
@@ -36,24 +37,13 @@ constexpr int kTrucks = 50;
 // The process-wide state a harvester touches, fresh for a benchmark and put back after it (the
 // scene it builds is gone by then, so the physics world can go too).
 struct CleanState {
-    CleanState() {
-        engine::Dispatcher::Reset();
-        game::UpdateSystem::ResetForTests();
-        Reset();
-    }
+    CleanState() { game::ProcessState::ResetForScene(); }
     ~CleanState() {
-        Reset();
+        game::ProcessState::ResetForScene();
         engine::Physics::Reset();
     }
     CleanState(const CleanState&) = delete;
     CleanState& operator=(const CleanState&) = delete;
-
-private:
-    static void Reset() {
-        game::PoolingExt::ResetForTests();
-        game::TemplateRegistry::Clear();
-        game::HarvesterObjSystem::Cleanup();
-    }
 };
 
 void BM_ChainLayout(benchmark::State& state) {

@@ -26,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
 #include "game/content/GameScene.h"
+#include "game/content/ProcessState.h"
 #include "game/field/PlayField.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HeadlessSession.h"
@@ -72,7 +73,7 @@ struct HeadlessStart {
 };
 struct LargestFieldMatch : HeadlessStart {
     explicit LargestFieldMatch(const game::GameScene::Options& options, double truckScale = 1) {
-        engine::FrameLoop::ResetClock();
+        game::ProcessState::ResetForScene();
         game::UpdateSystem::Init();
         built = game::GameScene::Build(scene, options);
         if (truckScale != 1) {

@@ -14,6 +14,7 @@
 #include "engine/render/Render.h"
 #include "game/content/GameScene.h"
 #include "game/content/HarvesterTemplate.h"
+#include "game/content/ProcessState.h"
 #include "game/content/TruckTemplate.h"
 #include "game/content/VisualScene.h"
 #include "game/field/PlayField.h"
@@ -38,7 +39,7 @@ struct Match {
     game::VisualScene visuals;
 
     explicit Match(int level) {
-        engine::FrameLoop::ResetClock();
+        game::ProcessState::ResetForScene();
         engine::Random::InitState(2);
         game::UpdateSystem::Init();
         engine::Scene::SetActive(&scene);

@@ -19,6 +19,7 @@
 #include "engine/reactive/Dispatcher.h"
 #include "engine/render/RenderDevice.h"
 #include "game/content/GameScene.h"
+#include "game/content/ProcessState.h"
 #include "game/content/VisualScene.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/IngameManager.h"
@@ -61,7 +62,7 @@ struct Game {
     engine::Disposable flow;
 
     bool Build(engine::RenderSettings* look, std::string& error) {
-        engine::FrameLoop::ResetClock();
+        game::ProcessState::ResetForScene();
         game::UpdateSystem::Init();
         engine::Scene::SetActive(&scene);
         try {

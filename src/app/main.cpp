@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/loop/FrameLoop.h"
 #include "game/content/GameScene.h"
+#include "game/content/ProcessState.h"
 #include "game/content/VisualScene.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HeadlessSession.h"
@@ -62,7 +63,7 @@ std::filesystem::path DataDirectory(const Options& o) {
 int RunHeadless(const Options& o) {
     engine::Application::isHeadless = true;
     engine::Scene scene("Game");
-    engine::FrameLoop::ResetClock();
+    game::ProcessState::ResetForScene();
     game::UpdateSystem::Init();
 
     game::GameScene built;

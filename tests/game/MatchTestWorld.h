@@ -13,8 +13,8 @@
 #include "engine/core/Transform.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/Physics.h"
-#include "game/MatchProcessState.h"
 #include "game/content/HarvesterTemplate.h"
+#include "game/content/ProcessState.h"
 #include "game/field/SheafManager.h"
 #include "game/framework/GenericPooler.h"
 #include "game/framework/UpdateSystem.h"
@@ -45,7 +45,7 @@ public:
 protected:
     // `seed` seeds the shared random source at both resets.
     MatchWorld(const std::string& sceneName, std::uint32_t seed) : _seed(seed) {
-        ResetMatchProcessState(_seed);
+        game::ProcessState::Reset(_seed);
         game::UpdateSystem::Init();
         scene = std::make_unique<engine::Scene>(sceneName);
         engine::Scene::SetActive(scene.get());
@@ -62,7 +62,7 @@ protected:
     void TearDown() {
         scene.reset();
         engine::Scene::SetActive(nullptr);
-        ResetMatchProcessState(_seed);
+        game::ProcessState::Reset(_seed);
         engine::Physics::Reset();
     }
 

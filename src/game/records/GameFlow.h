@@ -17,6 +17,7 @@ public:
     static GameFlow* Instance() { return _instance.Get(); }
     // True from the start of a match's play until its game over or revive offer.
     static bool MatchRunning() { return _matchRunning; }
+    static void ResetMatchRunning() { _matchRunning = false; }
 
     virtual GameState CurrentState() const = 0;
     virtual engine::IObservable<StateChange>& StateChanged() = 0;

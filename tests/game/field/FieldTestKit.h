@@ -7,9 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/physics/Physics.h"
-#include "game/MatchProcessState.h"
 #include "game/content/PlantTemplates.h"
+#include "game/content/ProcessState.h"
+#include "game/field/ResourcesSystem.h"
 #include "game/field/TemplateRegistry.h"
 #include "game/records/PlantData.h"
 
@@ -28,7 +30,7 @@ struct CleanField {
         Reset();
     }
     static void Reset() {
-        gametest::ResetMatchProcessState(7);
+        game::ProcessState::Reset(7);
         engine::Physics::Reset();
     }
     std::unique_ptr<engine::Scene> scene;

@@ -17,7 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/reactive/Dispatcher.h"
 #include "engine/tween/Tween.h"
-#include "game/MatchProcessState.h"
+#include "game/content/ProcessState.h"
 #include "game/MatchTestWorld.h"
 #include "game/TestSheafTemplate.h"
 #include "game/content/HarvesterTemplate.h"
