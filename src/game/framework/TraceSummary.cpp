@@ -26,8 +26,4 @@ std::string TraceSummary(const PlantCountMap* m) {
     return fmt::format("{{\"kinds\":{},\"trucks\":{}}}", m->size(), total);
 }
 
-std::string TraceSummary(const PlayerDataList* l) {
-    return l ? fmt::format("{{\"players\":{}}}", l->size()) : "null";
-}
-
 } // namespace game

@@ -35,8 +35,10 @@ std::string TraceSummary(const engine::Vector2& v);
 std::string TraceSummary(const engine::Vector3& v);
 std::string TraceSummary(GameState s);
 std::string TraceSummary(const GameOverData& d);
+// A harvester names its player: {"index", "name", "bot", "skin"}.
 std::string TraceSummary(HarvesterMachine* h);
 std::string TraceSummary(const PlantCountMap* m);
+// The players in the list's order: [{"index", "harvested"}, ...].
 std::string TraceSummary(const PlayerDataList* l);
 
 // Anything else: whether it was set.

@@ -169,6 +169,7 @@ void HarvesterMachine::Reset() {
 }
 
 void HarvesterMachine::SetSkin(const SkinData& skinData) {
+    _skinData = &skinData;
     engine::Component* taken = services.takeSkinObject ? services.takeSkinObject(skinData) : nullptr;
     SetSkinObject(taken);
     SetColor(skinData);
@@ -745,12 +746,22 @@ void HarvesterMachine::Revive() {
     engine::Physics::SyncTransforms();
 }
 
+namespace {
+std::string JsonSafe(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) out += c;
+    return out;
+}
+} // namespace
+
 std::string TraceSummary(HarvesterMachine* h) {
     if (!h) return "null";
-    std::string name;
-    for (char c : h->Name())
-        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) name += c;
-    return fmt::format("\"{}\"", name);
+    const std::string_view name = h->PlayerName.empty() ? h->Name() : std::string_view(h->PlayerName);
+    const SkinData* skin = h->CurrentSkinData();
+    return fmt::format("{{\"index\":{},\"name\":\"{}\",\"bot\":{},\"skin\":{}}}", h->PlayerIndex,
+                       JsonSafe(name), h->IsPlayer() ? "false" : "true",
+                       skin ? "\"" + JsonSafe(skin->Id()) + "\"" : std::string("null"));
 }
 
 } // namespace game

@@ -100,6 +100,8 @@ public:
 
     // [state]
     int PlayerIndex = 0;
+    // Who drives it, as the trace names them (the spawner sets it).
+    std::string PlayerName;
     engine::Color Color;
     float NextGoal = 0;
     float PrevGoal = 0;
@@ -134,6 +136,8 @@ public:
     // The harvest of `kind` not yet turned into a truck.
     std::int64_t GatheredCrops(const PlantData* kind) const;
     const TruckChain& Chain() const { return _truckChain; }
+    // The skin record it was last dressed in; nullptr before the first.
+    const SkinData* CurrentSkinData() const { return _skinData; }
     IHarvesterSkin* Skin() const { return _skinObject ? _skinView : nullptr; }
     engine::Vector3 TrailAnchorPosition() const;
     // The revive window: the body collider is off until its timer ends.
@@ -248,6 +252,7 @@ private:
     std::vector<float> _levelThresholds;
     engine::Ref<engine::Component> _skinObject;
     IHarvesterSkin* _skinView = nullptr; // _skinObject seen through its interface
+    const SkinData* _skinData = nullptr;
     TruckChain _truckChain;
     std::vector<float> _truckLengths;
     std::vector<engine::Vector3> _chainPoints;

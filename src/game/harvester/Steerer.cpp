@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "game/field/CloseWalls.h"
 #include "game/field/EWallSide.h"
+#include "game/harvester/HarvesterMachine.h"
 #include "game/records/GameConfig.h"
 
 namespace game {
@@ -50,9 +51,13 @@ float Steerer::LerpAngle(float a, float b, float t) {
     return a + engine::math::DeltaAngle(a, b) * engine::math::Clamp01(t);
 }
 
+HarvesterMachine* Steerer::AsMachine(engine::Component* harvester) {
+    return dynamic_cast<HarvesterMachine*>(harvester);
+}
+
 void Steerer::SetTargetCourse(float course) {
     _targetCourse = course;
-    TargetCourseChanged.Fire(course);
+    TargetCourseChanged.Fire(m_Harvester ? _machine : nullptr, course);
 }
 
 float Steerer::MaxTurnSpeed() {

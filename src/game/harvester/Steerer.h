@@ -19,6 +19,7 @@ class Transform;
 namespace game {
 
 struct CloseWalls;
+class HarvesterMachine;
 
 class Steerer : public engine::Component {
 public:
@@ -46,11 +47,12 @@ public:
     template <class H> void SetHarvester(H* harvester) {
         m_Harvester = harvester;
         _harvesterView = harvester;
+        _machine = AsMachine(harvester);
     }
     const IHarvester* Harvester() const { return m_Harvester ? _harvesterView : nullptr; }
 
-    // Fired with the new target every time one is assigned, even an unchanged one.
-    Signal<float> TargetCourseChanged{"TargetCourseChanged"};
+    // Fired with the harvester and the new target every time one is assigned, even an unchanged one.
+    Signal<HarvesterMachine*, float> TargetCourseChanged{"TargetCourseChanged"};
 
     float Course() const { return m_ClampedCourse; }
     float TargetCourse() const { return _targetCourse; }
@@ -98,6 +100,8 @@ private:
     float m_MaxAllowedCourse = 360;
     engine::Ref<engine::Component> m_Harvester;
     const IHarvester* _harvesterView = nullptr; // m_Harvester seen through its interface
+    HarvesterMachine* _machine = nullptr;       // m_Harvester when it is a harvester machine
+    static HarvesterMachine* AsMachine(engine::Component* harvester);
     float _targetCourse = 0;
     float _rawCourse = 0;
     float m_HarvesterSpeed = std::numeric_limits<float>::quiet_NaN();

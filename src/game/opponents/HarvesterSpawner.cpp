@@ -110,6 +110,7 @@ PlayerData* HarvesterSpawner::GenerateGenericPlayer(HarvesterMachine& machine) {
 void HarvesterSpawner::SetupMachine(PlayerData& data, engine::Transform* spawnSpot, bool reset) {
     HarvesterMachine* machine = data.Machine.Get();
     if (!machine) return;
+    machine->PlayerName = data.Name;
     if (data.Skin) machine->SetSkin(*data.Skin);
     if (reset) machine->Reset();
     if (std::none_of(_playerSubs.begin(), _playerSubs.end(),

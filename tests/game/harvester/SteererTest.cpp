@@ -29,7 +29,8 @@ protected:
         steerer = &go.AddComponent<Steerer>();
         steerer->SetHarvester(harvester);
         steerer->Run();
-        steerer->Bind(steerer->TargetCourseChanged.Subscribe([this](float c) { fired.push_back(c); }));
+        steerer->Bind(
+            steerer->TargetCourseChanged.Subscribe([this](const auto& v) { fired.push_back(v.X2); }));
     }
     void TearDown() override { engine::Time::Reset(); }
 
