@@ -68,8 +68,9 @@ public:
 
     // Adds `pass` to every camera's frame, whichever device renders it, at `order` (see RenderPassOrder;
     // equal orders run in registration order, after the device's own). `name` is for the log. Returns
-    // the id for UnregisterPass, or 0 when called from inside a pass, which changes nothing.
+    // the id for UnregisterPass, or 0 for an empty `pass` or a call from inside a pass (both are refused).
     static int RegisterPass(int order, std::string name, RenderPass pass);
+    // Unknown ids and the device's own passes are left alone; so is everything, inside a pass.
     static void UnregisterPass(int id);
 
     // Renders `scene` at Stage::Render each frame; returns the FrameLoop system id.
