@@ -40,7 +40,9 @@ struct Finger {
 
 struct State {
     Button mouse[3];
-    Button pointer; // button 0 of the mouse or the primary finger
+    Button pointer;         // button 0 of the mouse or the primary finger
+    bool claimed = false;   // the pointer's current press, see ClaimPointer
+    bool claimEnds = false; // it was released this frame: the claim lasts out the frame
     Button keys[static_cast<int>(KeyCode::Count)];
     Vector2 mousePosition{0};   // last fed mouse position
     Vector2 pointerPosition{0}; // last fed position of whatever drives the pointer
@@ -113,6 +115,18 @@ bool Input::GetKeyDown(KeyCode key) {
 }
 bool Input::GetKeyUp(KeyCode key) {
     return KeyIndex(key) && S().keys[KeyIndex(key)].up;
+}
+
+bool Input::ClaimPointer() {
+    State& s = S();
+    if (!s.pointer.down) return false;
+    s.claimed = true;
+    s.claimEnds = !s.pointer.held; // a tap inside one frame
+    return true;
+}
+
+bool Input::PointerClaimed() {
+    return S().claimed;
 }
 
 int Input::touchCount() {
@@ -289,6 +303,9 @@ void Input::BeginFrame() {
     for (auto& b : s.mouse) b.Roll();
     for (auto& k : s.keys) k.Roll();
     s.pointer.Roll();
+    // The claimed press ended last frame, or a new press has taken the pointer since.
+    if (s.claimEnds || s.pointer.down) s.claimed = false;
+    s.claimEnds = s.claimed && !s.pointer.held;
     s.framePointer = s.pointerPosition;
 
     s.touchCount = 0;

@@ -13,6 +13,8 @@
 //   Application::multiTouchEnabled off only that finger counts: fingers that land while it is down are
 //   ignored for as long as they stay down. With it on every finger is a touch, and when the first finger
 //   lifts while others are down the oldest of them carries the pointer on.
+// - Capture: a press that a widget takes is claimed (ClaimPointer) in the frame it begins, so code that
+//   steers by the pointer (PointerClaimed) leaves it alone; the button queries stay as they are.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -86,6 +88,14 @@ public:
     static void FeedScreenSize(int width, int height);
     // Mouse, finger, key and window-size events of SDL; returns whether the event was input.
     static bool FeedSdlEvent(const SDL_Event& event);
+
+    // Claims the press of the pointer that began this frame for the caller, until it is released.
+    // Claim after BeginFrame and before game code reads the pointer: a pump-stage system ordered after
+    // BeginFrameOrder. Returns false, claiming nothing, when no press began this frame; a press that
+    // steering has already seen stays with steering.
+    static bool ClaimPointer();
+    // Whether this frame's press of the pointer is claimed (also in the frame it is released).
+    static bool PointerClaimed();
 
     // Rolls what was fed since the previous call into this frame's state. Every program that links this
     // module runs it in the frame loop's pump stage at BeginFrameOrder, after the feeders there.

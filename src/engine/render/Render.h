@@ -14,6 +14,8 @@
 //   Font, TextMesh            SDF glyphs; text in the world (name plates)             Font.h, TextMesh.h
 //   RenderTarget, Image       offscreen pictures and read-back pixels (PNG)           RenderTarget.h, Image.h
 //   RenderDevice, FrameStats  GL state, programs, the frame, statistics, capture      RenderDevice.h
+//   RenderPass, RenderPass-   the steps of each camera's frame; passes that other     RenderPass.h
+//   Context, RenderPassOrder  modules register (a canvas, an overlay)
 //   OffscreenContext          a GL context without the platform (tests, tools)        OffscreenContext.h
 //   Frustum, BoundingSphere   culling shapes                                          Frustum.h
 //
@@ -44,5 +46,6 @@
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderPass.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/TextMesh.h"

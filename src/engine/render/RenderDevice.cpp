@@ -1,6 +1,7 @@
 // [SECTION] index
 //   GL lifetime helpers  deferred deletes, context generations, constant instance attributes
 //   Programs             compile and link, uniform locations
+//   Passes               the registered passes of every camera's frame
 //   Frame                cameras, shadow pass, draw lists, draws
 //   Read back            ReadPixels, Capture
 #include "engine/render/RenderDevice.h"
@@ -256,7 +257,69 @@ struct DrawItem {
     int subMesh;
 };
 
+// Blended queues draw after the opaque ones, far to near.
+bool BlendedQueue(int queue) {
+    return queue > RenderQueue::AlphaTest + 50;
+}
+
+// [SECTION] Passes
+
+// The device's own passes draw its draw list; the rest are registered.
+enum class OwnPass : std::uint8_t { None, Opaque, Transparent };
+
+struct PassEntry {
+    int id;
+    int order;
+    std::string name;
+    RenderPass pass;
+    OwnPass own;
+};
+
+struct PassList {
+    std::vector<PassEntry> entries;
+    int nextId = 1;
+    bool running = false; // the entries are being walked: leave them be
+    void Insert(int order, std::string name, RenderPass pass, OwnPass own) {
+        auto at = std::upper_bound(entries.begin(), entries.end(), order,
+                                   [](int o, const PassEntry& e) { return o < e.order; });
+        entries.insert(at, {nextId++, order, std::move(name), std::move(pass), own});
+    }
+};
+
+PassList& Passes() {
+    static PassList list = [] {
+        PassList l;
+        l.Insert(RenderPassOrder::Opaque, "opaque", {}, OwnPass::Opaque);
+        l.Insert(RenderPassOrder::Transparent, "transparent", {}, OwnPass::Transparent);
+        return l;
+    }();
+    return list;
+}
+
 } // namespace
+
+int RenderDevice::RegisterPass(int order, std::string name, RenderPass pass) {
+    PassList& l = Passes();
+    if (l.running || !pass) {
+        Log::Errorf("RenderDevice:: pass \"{}\" not registered: {}", name,
+                    l.running ? "register it outside a pass" : "it has no function");
+        return 0;
+    }
+    l.Insert(order, std::move(name), std::move(pass), OwnPass::None);
+    return l.nextId - 1;
+}
+
+void RenderDevice::UnregisterPass(int id) {
+    PassList& l = Passes();
+    auto it = std::find_if(l.entries.begin(), l.entries.end(),
+                           [id](const PassEntry& e) { return e.id == id && e.own == OwnPass::None; });
+    if (it == l.entries.end()) return;
+    if (l.running) {
+        Log::Errorf("RenderDevice:: pass \"{}\" kept: unregister it outside a pass", it->name);
+        return;
+    }
+    l.entries.erase(it);
+}
 
 // [SECTION] Frame
 
@@ -278,6 +341,9 @@ struct RenderDevice::Impl {
     std::vector<gl::PackedInstance> scratch;
 
     // Per camera.
+    GLuint cameraFbo = 0;
+    int viewport[4] = {0, 0, 1, 1};
+    std::size_t opaqueEnd = 0; // items before it are in opaque queues
     Matrix4 view{1}, proj{1}, viewProj{1};
     Vector3 cameraPos{0};
     Quaternion cameraRot{1, 0, 0, 0};
@@ -290,7 +356,11 @@ struct RenderDevice::Impl {
     float worldTexel = 0;
 
     void RenderScene(RenderDevice& self, Scene& scene, GLuint fbo, int width, int height);
-    void RenderCamera(RenderDevice& self, Scene& scene, Camera& cam, Light* light, GLuint fbo, int w, int h);
+    void RenderCamera(RenderDevice& self, Scene& scene, int index, Light* light, GLuint fbo, int w, int h);
+    void ClearCamera(const Camera& cam, const RenderSettings& s);
+    void CollectItems(Scene& scene, std::uint32_t mask);
+    void DrawItems(std::size_t begin, std::size_t end);
+    void DrawOne(const DrawItem& it, const Program& p);
     bool RenderShadowMap(Scene& scene, Camera& cam, Light& light);
     void SetFrameUniforms(const Program& p, const RenderSettings& s, Light* light);
     void ApplyMaterial(const Program& p, const Material& m, const MaterialPropertyBlock* block, bool receive);
@@ -422,7 +492,8 @@ void RenderDevice::Impl::RenderScene(RenderDevice& self, Scene& scene, GLuint fb
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : cameras) RenderCamera(self, scene, *c, light, fbo, width, height);
+    for (std::size_t k = 0; k < cameras.size(); ++k)
+        RenderCamera(self, scene, static_cast<int>(k), light, fbo, width, height);
     stats.cameras = static_cast<int>(cameras.size());
     glBindVertexArray(0);
 }
@@ -454,14 +525,16 @@ void RenderDevice::Impl::SetFrameUniforms(const Program& p, const RenderSettings
     }
 }
 
-void RenderDevice::Impl::RenderCamera(RenderDevice& self, Scene& scene, Camera& cam, Light* light, GLuint fbo,
+void RenderDevice::Impl::RenderCamera(RenderDevice& self, Scene& scene, int index, Light* light, GLuint fbo,
                                       int width, int height) {
-    int vx = static_cast<int>(cam.rect.x * static_cast<float>(width));
-    int vy = static_cast<int>(cam.rect.y * static_cast<float>(height));
-    int vw = std::max(1, static_cast<int>(cam.rect.z * static_cast<float>(width)));
-    int vh = std::max(1, static_cast<int>(cam.rect.w * static_cast<float>(height)));
-    cam.SetPixelSize(vw, vh);
-    float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+    Camera& cam = *cameras[static_cast<std::size_t>(index)];
+    cameraFbo = fbo;
+    viewport[0] = static_cast<int>(cam.rect.x * static_cast<float>(width));
+    viewport[1] = static_cast<int>(cam.rect.y * static_cast<float>(height));
+    viewport[2] = std::max(1, static_cast<int>(cam.rect.z * static_cast<float>(width)));
+    viewport[3] = std::max(1, static_cast<int>(cam.rect.w * static_cast<float>(height)));
+    cam.SetPixelSize(viewport[2], viewport[3]);
+    float aspect = static_cast<float>(viewport[2]) / static_cast<float>(viewport[3]);
     view = cam.worldToCameraMatrix();
     proj = cam.projectionMatrix(aspect);
     viewProj = proj * view;
@@ -483,13 +556,37 @@ void RenderDevice::Impl::RenderCamera(RenderDevice& self, Scene& scene, Camera& 
         shadowDistance = light->shadowDistance;
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
+    ClearCamera(cam, self.settings);
+    CollectItems(scene, cam.cullingMask);
+    SetFrameUniforms(surface, self.settings, light);
+    SetFrameUniforms(text, self.settings, light);
+
+    const RenderPassContext context{
+        self,        scene,       cam,         index,     static_cast<int>(cameras.size()),
+        view,        proj,        viewProj,    frustum,   viewport[0],
+        viewport[1], viewport[2], viewport[3], cameraFbo, stats};
+    PassList& passes = Passes();
+    passes.running = true;
+    for (const PassEntry& pass : passes.entries) {
+        if (pass.own == OwnPass::Opaque)
+            DrawItems(0, opaqueEnd);
+        else if (pass.own == OwnPass::Transparent)
+            DrawItems(opaqueEnd, items.size());
+        else
+            pass.pass(context);
+    }
+    passes.running = false;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    const RenderSettings& s = self.settings;
+}
+
+void RenderDevice::Impl::ClearCamera(const Camera& cam, const RenderSettings& s) {
+    glBindFramebuffer(GL_FRAMEBUFFER, cameraFbo);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     switch (cam.clearFlags) {
     case ClearFlags::Sky:
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -515,15 +612,11 @@ void RenderDevice::Impl::RenderCamera(RenderDevice& self, Scene& scene, Camera& 
         break;
     }
     glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    // The mirrored view turns the meshes' outward winding clockwise on screen.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
+}
 
-    // Draw list: what this camera sees, with its queue and distance.
+// What the camera sees, with its queue and distance, in drawing order.
+void RenderDevice::Impl::CollectItems(Scene& scene, std::uint32_t mask) {
     items.clear();
-    const std::uint32_t mask = cam.cullingMask;
     auto distanceTo = [this](const Vector3& p) { return math::SqrMagnitude(p - cameraPos); };
     for (MeshRenderer* r : render::Live().renderers.items) {
         if (!InScene(*r, scene) || !InMask(*r, mask) || !r->mesh() || r->materials().empty()) continue;
@@ -564,63 +657,80 @@ void RenderDevice::Impl::RenderCamera(RenderDevice& self, Scene& scene, Camera& 
     // Opaque queues by state, to bind less; transparent queues far to near, so blending composes.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue > RenderQueue::AlphaTest + 50) return a.distance > b.distance;
+        if (BlendedQueue(a.queue)) return a.distance > b.distance;
         if (a.material != b.material) return a.material < b.material;
         return a.object < b.object;
     });
+    opaqueEnd = static_cast<std::size_t>(
+        std::partition_point(items.begin(), items.end(),
+                             [](const DrawItem& d) { return !BlendedQueue(d.queue); }) -
+        items.begin());
+}
 
-    SetFrameUniforms(surface, s, light);
-    SetFrameUniforms(text, s, light);
+void RenderDevice::Impl::DrawItems(std::size_t begin, std::size_t end) {
+    // Whatever a pass before this one changed.
+    glBindFramebuffer(GL_FRAMEBUFFER, cameraFbo);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The mirrored view turns the meshes' outward winding clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glBlendEquation(GL_FUNC_ADD);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowReady ? shadowTex : dummyShadowTex);
+    constantsDirty = true;
 
     GLuint current = 0;
-    for (const DrawItem& it : items) {
-        const Material& m = *it.material;
+    for (std::size_t k = begin; k < end; ++k) {
+        const Material& m = *items[k].material;
         const Program& p = m.shader() == ShaderKind::Text ? text : surface;
         if (p.id != current) {
             glUseProgram(p.id);
             current = p.id;
         }
-        bool blended = m.transparent();
-        if (blended) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        } else {
-            glDisable(GL_BLEND);
-        }
-        glDepthMask(blended ? GL_FALSE : GL_TRUE);
-        bool twoSided =
-            m.doubleSided || m.shader() == ShaderKind::Particles || m.shader() == ShaderKind::Text;
-        if (twoSided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        switch (it.type) {
-        case ItemType::Renderer: {
-            auto* r = static_cast<const MeshRenderer*>(it.object);
-            ApplyMaterial(p, m, &r->propertyBlock(), r->receiveShadows);
-            DrawRenderer(*r, it.subMesh, p.model, false);
-            break;
-        }
-        case ItemType::Batch:
-            ApplyMaterial(p, m, nullptr, true);
-            DrawBatch(*static_cast<InstancedBatch*>(const_cast<void*>(it.object)), frustum, false);
-            break;
-        case ItemType::Particles:
-            ApplyMaterial(p, m, nullptr, false);
-            DrawParticles(*static_cast<ParticleSystem*>(const_cast<void*>(it.object)));
-            break;
-        case ItemType::Text: {
-            auto* t = static_cast<TextMesh*>(const_cast<void*>(it.object));
-            ApplyMaterial(p, m, &t->propertyBlock, false);
-            DrawText(*t);
-            break;
-        }
-        }
+        DrawOne(items[k], p);
     }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+}
+
+void RenderDevice::Impl::DrawOne(const DrawItem& it, const Program& p) {
+    const Material& m = *it.material;
+    bool blended = m.transparent();
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glDepthMask(blended ? GL_FALSE : GL_TRUE);
+    bool twoSided = m.doubleSided || m.shader() == ShaderKind::Particles || m.shader() == ShaderKind::Text;
+    if (twoSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    switch (it.type) {
+    case ItemType::Renderer: {
+        auto* r = static_cast<const MeshRenderer*>(it.object);
+        ApplyMaterial(p, m, &r->propertyBlock(), r->receiveShadows);
+        DrawRenderer(*r, it.subMesh, p.model, false);
+        break;
+    }
+    case ItemType::Batch:
+        ApplyMaterial(p, m, nullptr, true);
+        DrawBatch(*static_cast<InstancedBatch*>(const_cast<void*>(it.object)), frustum, false);
+        break;
+    case ItemType::Particles:
+        ApplyMaterial(p, m, nullptr, false);
+        DrawParticles(*static_cast<ParticleSystem*>(const_cast<void*>(it.object)));
+        break;
+    case ItemType::Text: {
+        auto* t = static_cast<TextMesh*>(const_cast<void*>(it.object));
+        ApplyMaterial(p, m, &t->propertyBlock, false);
+        DrawText(*t);
+        break;
+    }
+    }
 }
 
 void RenderDevice::Impl::ApplyMaterial(const Program& p, const Material& m,

@@ -1,21 +1,22 @@
 #pragma once
 // The render device: GL state, the built-in shader programs (compiled when it is made), the shadow
-// map, and the frame: every enabled Camera of a scene in ascending depth, each drawing its culling
-// mask's renderers, batches, particles and text: opaque queues first, then the transparent queues
-// back to front.
+// map, and the frame: every enabled Camera of a scene in ascending depth, each drawn by the render
+// passes (RenderPass.h): its culling mask's renderers, batches, particles and text, opaque queues
+// first, then the transparent queues back to front, then whatever other modules registered.
 //
 // One device at a time, on the thread that owns its context. Components register themselves while
 // enabled, so a frame costs what the cameras see, not the size of the hierarchy.
 //
 // Hooking into the frame: the platform's Window calls AddToFrameLoop, which renders the scene at
-// Stage::Render with order 0; overlays (debug console) add Stage::Render systems with a higher order.
-// The Window presents after FrameLoop::RunFrame returns.
+// Stage::Render with order 0; overlays (debug console) register a pass at RenderPassOrder::Overlay, or
+// add Stage::Render systems with a higher order. The Window presents after FrameLoop::RunFrame returns.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderPass.h"
 
 namespace engine {
 
@@ -64,6 +65,13 @@ public:
 
     // Waits until the GPU has finished every submitted command (benchmarks time the CPU side alone).
     void Finish() const;
+
+    // Adds `pass` to every camera's frame, whichever device renders it, at `order` (see RenderPassOrder;
+    // equal orders run in registration order, after the device's own). `name` is for the log. Returns
+    // the id for UnregisterPass, or 0 for an empty `pass` or a call from inside a pass (both are refused).
+    static int RegisterPass(int order, std::string name, RenderPass pass);
+    // Unknown ids and the device's own passes are left alone; so is everything, inside a pass.
+    static void UnregisterPass(int id);
 
     // Renders `scene` at Stage::Render each frame; returns the FrameLoop system id.
     int AddToFrameLoop(Scene& scene, int order = 0);

@@ -13,7 +13,8 @@
 namespace game {
 
 bool GameInput::PointerPressed() {
-    return engine::Input::GetMouseButton(0);
+    // A press a widget claimed is the widget's, not a swipe.
+    return engine::Input::GetMouseButton(0) && !engine::Input::PointerClaimed();
 }
 
 engine::Vector2 GameInput::PointerPosition() {

@@ -87,6 +87,57 @@ TEST_F(InputTest, DownHeldUpEdgesAcrossFrames) {
     }
 }
 
+// A claim is taken only as a press begins and lasts to the end of the frame that sees its release;
+// the next press starts unclaimed. Mouse and finger alike.
+TEST_F(InputTest, AClaimHoldsForThePressItWasMadeOn) {
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> sources = {
+        {"mouse",
+         [](bool d) {
+             Input::FeedPointer(d, {10, 20});
+         }},
+        {"finger",
+         [](bool d) {
+             Input::FeedTouch(7, d, {10, 20});
+         }},
+    };
+    struct FrameCase {
+        std::vector<bool> fed;
+        bool claimedAtStart; // before this frame's claim, if any
+        bool claim;          // try to claim
+        bool claimTaken;
+    };
+    const std::vector<FrameCase> frames = {
+        {{true}, false, true, true},
+        {{}, true, true, false}, // held: no new claim, the old one stands
+        {{false}, true, false, false},
+        {{}, false, false, false},
+        {{true}, false, false, false},
+        {{}, false, true, false}, // too late: whoever read the press keeps it
+        {{false}, false, false, false},
+        {{true, false}, false, true, true}, // a tap inside one frame
+        {{}, false, false, false},
+        {{true}, false, true, true},
+        {{false, true}, false, true, true}, // released and pressed again: a new press to claim
+        {{}, true, false, false},
+    };
+    for (const auto& [name, feed] : sources) {
+        SCOPED_TRACE(name);
+        Input::Reset();
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const FrameCase& f = frames[i];
+            for (bool d : f.fed) feed(d);
+            Frame();
+            EXPECT_EQ(Input::PointerClaimed(), f.claimedAtStart) << "frame " << i;
+            if (f.claim) {
+                EXPECT_EQ(Input::ClaimPointer(), f.claimTaken) << "frame " << i;
+            }
+            EXPECT_EQ(Input::PointerClaimed(), f.claimedAtStart || f.claimTaken) << "frame " << i;
+        }
+    }
+    Input::Reset();
+    EXPECT_FALSE(Input::PointerClaimed());
+}
+
 // Two fingers, the first lifting first: with multi-touch on, the second carries the pointer on;
 // with it off the second never counts.
 TEST_F(InputTest, MultiTouchSwitchDecidesWhatTheSecondFingerDoes) {
