@@ -6,7 +6,7 @@
 #include "SwipeFixture.h"
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
-#include "game/framework/Hub.h"
+#include "game/records/Hub.h"
 #include "game/harvester/GameInput.h"
 
 using namespace game;
