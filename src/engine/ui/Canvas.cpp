@@ -57,8 +57,10 @@ const std::vector<Canvas*>& Canvas::CanvasesOf(const Scene& scene) {
     out.clear();
     for (Canvas* c : Live())
         if (&c->gameObject().scene() == &scene && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a handful of canvases).
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t k = i; k > 0 && out[k]->sortOrder < out[k - 1]->sortOrder; --k)
+            std::swap(out[k], out[k - 1]);
     return out;
 }
 
