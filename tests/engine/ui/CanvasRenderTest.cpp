@@ -75,6 +75,17 @@ TEST_F(CanvasRenderTest, ShapesAndCyrillicTextDrawCrispInOneCall) {
     timer.SetFillAmount(0.75f);
     timer.SetColor({0.3f, 0.85f, 0.45f, 1});
 
+    UIImage& barTrack = AddImage("BarTrack", {800, 80}, {0, -540});
+    barTrack.SetShape(ImageShape::RoundedRectangle);
+    barTrack.SetCornerRadius(40);
+    barTrack.SetColor({1, 1, 1, 0.15f});
+    UIImage& bar = AddImage("Bar", {800, 80}, {0, -540});
+    bar.SetShape(ImageShape::RoundedRectangle);
+    bar.SetCornerRadius(40);
+    bar.SetFillMethod(FillMethod::Horizontal);
+    bar.SetFillAmount(0.4f); // up to x = -80
+    bar.SetColor({1, 0.55f, 0.1f, 1});
+
     Text& hello = Add("Hello", {1000, 160}, {0, -750}).gameObject().AddComponent<Text>();
     hello.SetText("Привет, мир!");
     hello.SetFontSize(110);
@@ -105,6 +116,9 @@ TEST_F(CanvasRenderTest, ShapesAndCyrillicTextDrawCrispInOneCall) {
     EXPECT_LT(unfilled[1], 100) << "the last quarter is only the faint track";
     EXPECT_GT(unfilled[0], 31 + 10);
     EXPECT_TRUE(Near(At(image, {0, -250}), 31, 36, 51)) << "the ring's hole";
+
+    EXPECT_TRUE(Near(At(image, {-300, -540}), 255, 140, 26)) << "the bar's filled part";
+    EXPECT_LT(At(image, {0, -540})[0], 120) << "beyond the fill: the track";
 
     int face = 0, outline = 0;
     for (int y = 540; y < 600; ++y)

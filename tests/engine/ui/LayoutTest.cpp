@@ -166,3 +166,39 @@ TEST_F(UITest, HierarchyChangesMadeThroughTheTransformAreNoticed) {
 
 } // namespace
 } // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(UITest, GroupAlphaMultipliesDownTheTreeIntoTheMesh) {
+    RectTransform& outer = Add("Outer", {400, 400});
+    outer.gameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    RectTransform& inner = Add("Inner", {200, 200}, {0, 0}, &outer);
+    CanvasGroup& innerGroup = inner.gameObject().AddComponent<CanvasGroup>();
+    innerGroup.SetAlpha(0.5f);
+    inner.gameObject().AddComponent<UIImage>().SetColor({1, 1, 1, 0.8f});
+    const CanvasMesh& mesh = canvas->mesh();
+    ASSERT_EQ(mesh.quadCount(), 1u);
+    EXPECT_EQ(mesh.vertices[0].rgba[3], 51) << "0.8 x 0.5 x 0.5";
+    innerGroup.SetAlpha(0);
+    EXPECT_EQ(canvas->mesh().quadCount(), 0u) << "an invisible subtree costs no quads";
+}
+
+TEST_F(UITest, BatchesSplitOnlyWhereTheSpriteTextureChanges) {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    auto first = Texture::FromPixels(1, 1, white), second = Texture::FromPixels(1, 1, white);
+    AddImage("SpriteA", {100, 100}, {-300, 0}).SetSprite(first);
+    Add("Label", {300, 100}).gameObject().AddComponent<Text>().SetText("Ok");
+    AddImage("Plain", {100, 100});
+    AddImage("SpriteA again", {100, 100}, {100, 0}).SetSprite(first);
+    AddImage("SpriteB", {100, 100}, {300, 0}).SetSprite(second);
+    AddImage("Plain after", {100, 100}, {300, 300});
+    const CanvasMesh& mesh = canvas->mesh();
+    ASSERT_EQ(mesh.batches.size(), 2u);
+    EXPECT_EQ(mesh.batches[0].sprite, first.get());
+    EXPECT_EQ(mesh.batches[1].sprite, second.get());
+    EXPECT_EQ(mesh.batches[1].quadCount, 2u);
+}
+
+} // namespace
+} // namespace uitest
