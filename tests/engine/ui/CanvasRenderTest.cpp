@@ -1,0 +1,148 @@
+// A canvas drawn offscreen: a rounded panel, a ring with a radial fill and Cyrillic text with an
+// outline, in one draw call. Checks the pixels a player would notice and writes the picture to /tmp
+// (and CROPLINE_CAPTURE_DIR) for people to look at.
+#include "UIFixture.h"
+#include "engine/render/RenderFixture.h"
+
+namespace uitest {
+namespace {
+
+constexpr int kW = 360, kH = 640; // a third of the reference size
+
+class CanvasRenderTest : public UITest {
+protected:
+    void SetUp() override {
+        if (!rendertest::Gpu().device)
+            GTEST_SKIP() << "no offscreen GL context: " << rendertest::Gpu().reason;
+        if (!Font::Default(true)) GTEST_SKIP() << "DejaVu Sans Bold is missing (fonts-dejavu-core)";
+        UITest::SetUp();
+        std::string error;
+        target = RenderTarget::Create(kW, kH, 0, error);
+        ASSERT_TRUE(target) << error;
+        renderer = CanvasRenderer::Create(error);
+        ASSERT_TRUE(renderer) << error;
+    }
+    void TearDown() override {
+        renderer.reset();
+        target.reset();
+        UITest::TearDown();
+    }
+    Image Frame() {
+        RenderDevice& device = *rendertest::Gpu().device;
+        device.Render(*scene, *target); // no camera: clears the target and makes it the one read back
+        renderer->DrawAll(*scene, *target);
+        Image image;
+        EXPECT_TRUE(device.ReadPixels(image));
+        return image;
+    }
+    // The pixel (from the top-left) at a canvas point.
+    static std::array<std::uint8_t, 4> At(const Image& image, Vector2 canvasPoint) {
+        int x = static_cast<int>(static_cast<float>(kW) / 2 + canvasPoint.x / 3);
+        int y = static_cast<int>(static_cast<float>(kH) / 2 - canvasPoint.y / 3);
+        return image.At(x, y);
+    }
+    std::unique_ptr<RenderTarget> target;
+    std::unique_ptr<CanvasRenderer> renderer;
+};
+
+bool Near(std::array<std::uint8_t, 4> p, int r, int g, int b, int tolerance = 12) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
+
+TEST_F(CanvasRenderTest, ShapesAndCyrillicTextDrawCrispInOneCall) {
+    RectTransform& back = Add("Backdrop", {0, 0});
+    back.Stretch();
+    back.gameObject().AddComponent<UIImage>().SetColor({0.12f, 0.14f, 0.2f, 1});
+
+    UIImage& panel = AddImage("Panel", {800, 500}, {0, 450});
+    panel.SetShape(ImageShape::RoundedRectangle);
+    panel.SetCornerRadius(80);
+    panel.SetColor({0.96f, 0.76f, 0.2f, 1});
+    Text& title = Add("Title", {700, 200}, {0, 0}, panel.rectTransform()).gameObject().AddComponent<Text>();
+    title.SetText("Поле 3");
+    title.SetFontSize(130);
+    title.SetColor({0.35f, 0.17f, 0.05f, 1});
+
+    UIImage& track = AddImage("Track", {400, 400}, {0, -250});
+    track.SetShape(ImageShape::Ring);
+    track.SetThickness(60);
+    track.SetColor({1, 1, 1, 0.15f});
+    UIImage& timer = AddImage("Timer", {400, 400}, {0, -250});
+    timer.SetShape(ImageShape::Ring);
+    timer.SetThickness(60);
+    timer.SetFillMethod(FillMethod::Radial);
+    timer.SetFillAmount(0.75f);
+    timer.SetColor({0.3f, 0.85f, 0.45f, 1});
+
+    UIImage& barTrack = AddImage("BarTrack", {800, 80}, {0, -540});
+    barTrack.SetShape(ImageShape::RoundedRectangle);
+    barTrack.SetCornerRadius(40);
+    barTrack.SetColor({1, 1, 1, 0.15f});
+    UIImage& bar = AddImage("Bar", {800, 80}, {0, -540});
+    bar.SetShape(ImageShape::RoundedRectangle);
+    bar.SetCornerRadius(40);
+    bar.SetFillMethod(FillMethod::Horizontal);
+    bar.SetFillAmount(0.4f); // up to x = -80
+    bar.SetColor({1, 0.55f, 0.1f, 1});
+
+    Text& hello = Add("Hello", {1000, 160}, {0, -750}).gameObject().AddComponent<Text>();
+    hello.SetText("Привет, мир!");
+    hello.SetFontSize(110);
+    hello.SetOutlineColor({0, 0, 0, 1});
+    hello.SetOutlineWidth(0.25f);
+    hello.SetUnderlayColor({0, 0, 0, 0.5f});
+    hello.SetUnderlayOffset({6, -8});
+
+    Image image = Frame();
+    std::string error;
+    EXPECT_TRUE(image.SavePng("/tmp/cropline_ui_canvas.png", error)) << error;
+    if (const char* dir = std::getenv("CROPLINE_CAPTURE_DIR")) {
+        EXPECT_TRUE(image.SavePng(std::string(dir) + "/ui_canvas.png", error)) << error;
+    }
+
+    EXPECT_EQ(renderer->stats().drawCalls, 1) << "shapes and glyphs share one batch";
+    EXPECT_TRUE(Near(At(image, {-300, 620}), 245, 194, 51)) << "inside the panel";
+    EXPECT_TRUE(Near(At(image, {-395, 695}), 31, 36, 51)) << "outside its rounded corner";
+    // The panel's left edge (x = -400 lands at 46.7 px) is a blend, not a step.
+    auto edge = image.At(46, 170);
+    EXPECT_GT(edge[0], 31 + 20);
+    EXPECT_LT(edge[0], 245 - 20);
+
+    const float r = 170 * 0.7071f; // the middle of the ring's band, at 45 degrees
+    EXPECT_TRUE(Near(At(image, {r, -250 + r}), 77, 217, 115)) << "filled, clockwise from the top";
+    EXPECT_TRUE(Near(At(image, {-r, -250 - r}), 77, 217, 115)) << "filled, three quarters round";
+    auto unfilled = At(image, {-r, -250 + r});
+    EXPECT_LT(unfilled[1], 100) << "the last quarter is only the faint track";
+    EXPECT_GT(unfilled[0], 31 + 10);
+    EXPECT_TRUE(Near(At(image, {0, -250}), 31, 36, 51)) << "the ring's hole";
+
+    EXPECT_TRUE(Near(At(image, {-300, -540}), 255, 140, 26)) << "the bar's filled part";
+    EXPECT_LT(At(image, {0, -540})[0], 120) << "beyond the fill: the track";
+
+    int face = 0, outline = 0;
+    for (int y = 540; y < 600; ++y)
+        for (int x = 0; x < kW; ++x) {
+            auto p = image.At(x, y);
+            face += p[0] > 220 && p[1] > 220 && p[2] > 220;
+            outline += p[0] < 12 && p[1] < 12 && p[2] < 12;
+        }
+    EXPECT_GT(face, 400) << "white glyph faces";
+    EXPECT_GT(outline, 200) << "dark outlines around them";
+    int title_ink = 0;
+    for (int y = 140; y < 200; ++y)
+        for (int x = 60; x < 300; ++x) title_ink += Near(image.At(x, y), 89, 43, 13, 20);
+    EXPECT_GT(title_ink, 300) << "the panel's title";
+
+    // A frame with nothing changed neither rebuilds nor uploads.
+    std::uint64_t rebuilds = canvas->rebuildCount();
+    Frame();
+    EXPECT_EQ(canvas->rebuildCount(), rebuilds);
+    EXPECT_EQ(renderer->stats().uploads, 0);
+    timer.SetFillAmount(0.5f);
+    Frame();
+    EXPECT_EQ(renderer->stats().uploads, 1);
+}
+
+} // namespace
+} // namespace uitest
