@@ -6,15 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <new>
 
 #include "Figures.h"
+#include "engine/core/AllocationCounter.h"
 
 namespace {
-std::uint64_t g_allocations = 0;
-
 constexpr int kDepth = 14;
 constexpr std::size_t kSites = 512;
 struct Site {
@@ -55,7 +51,7 @@ void Record() {
 } // namespace
 
 std::uint64_t bench::AllocationCount() {
-    return g_allocations;
+    return engine::AllocationCounter::Count();
 }
 
 void bench::TraceAllocations(bool on) {
@@ -64,6 +60,7 @@ void bench::TraceAllocations(bool on) {
         backtrace(&frame, 1);
     }
     g_tracing = on;
+    engine::AllocationCounter::SetHook(on ? &Record : nullptr);
 }
 
 void bench::PrintAllocationSites(std::FILE* out, std::size_t top) {
@@ -77,34 +74,4 @@ void bench::PrintAllocationSites(std::FILE* out, std::size_t top) {
         backtrace_symbols_fd(g_sites[i].frames.data(), g_sites[i].depth, fileno(out));
     }
     g_tracing = was;
-}
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    Record();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    Record();
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
-    return operator new(size, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
 }

@@ -24,8 +24,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/IngameManager.h"
 #include "game/framework/UpdateSystem.h"
-#include "game/harvester/GameInput.h"
-#include "game/harvester/GamePlayControl.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/opponents/Autopilot.h"
 #include "game/opponents/BotTasks.h"
@@ -81,7 +79,6 @@ struct Game {
         }
         visuals = game::VisualScene::Add(scene, built);
         if (look) game::VisualScene::ApplyLook(*look);
-        AddControls();
         if (built.manager)
             flow = built.manager->StateChanged().Subscribe([this](const game::GameManager::StateChange& c) {
                 if (c.newGameState == game::GameState::MainMenu) {
@@ -93,18 +90,6 @@ struct Game {
                 }
             });
         return true;
-    }
-
-    // Swipes steer the player until the screens bring their own controls.
-    void AddControls() {
-        if (scene.FindObjectOfType<game::GamePlayControl>(true)) return;
-        auto& controls = scene.CreateGameObject("Controls");
-        controls.SetActive(false);
-        auto& input = controls.AddComponent<game::GameInput>();
-        auto& control = controls.AddComponent<game::GamePlayControl>();
-        control.input = &input;
-        control.player = built.player;
-        controls.SetActive(true);
     }
 
     void StartMatch() {

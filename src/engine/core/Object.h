@@ -92,9 +92,4 @@ private:
     T* _ptr = nullptr;
 };
 
-// True when the pointer names a live object (a null pointer is not alive).
-inline bool IsAlive(const Object* o) {
-    return o != nullptr;
-}
-
 } // namespace engine

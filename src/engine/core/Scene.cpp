@@ -8,7 +8,10 @@
 namespace engine {
 namespace {
 Scene* g_active = nullptr;
-}
+// Callbacks that keep queueing more destroys or starts would hold the frame for ever.
+constexpr int kDestroyRounds = 16;
+constexpr int kStartRounds = 8;
+} // namespace
 
 Scene* Scene::Active() {
     return g_active;
@@ -22,7 +25,6 @@ Scene::Scene(std::string name) : _name(std::move(name)) {
 }
 
 Scene::~Scene() {
-    _tearingDown = true;
     auto roots = _roots;
     for (GameObject* r : roots) TearDown(*r);
     for (GameObject* r : roots) delete r;
@@ -149,7 +151,8 @@ void Scene::DestroyImmediate(Component& c) {
 
 void Scene::ProcessDestroys() {
     // Destroying may queue more destroys (OnDestroy callbacks); run until none are left.
-    for (int round = 0; round < 16 && (!_destroyObjects.empty() || !_destroyComponents.empty()); ++round) {
+    for (int round = 0; round < kDestroyRounds && (!_destroyObjects.empty() || !_destroyComponents.empty());
+         ++round) {
         auto components = std::move(_destroyComponents);
         _destroyComponents.clear();
         for (auto& c : components)
@@ -158,6 +161,12 @@ void Scene::ProcessDestroys() {
         _destroyObjects.clear();
         for (auto& o : objects)
             if (o) DestroyImmediate(*o);
+    }
+    if ((!_destroyObjects.empty() || !_destroyComponents.empty()) && !_destroysGaveUp) {
+        _destroysGaveUp = true;
+        Log::Warningf("Scene:: destroys still queued after {} rounds (OnDestroy keeps destroying); the "
+                      "rest wait for the next frame",
+                      kDestroyRounds);
     }
 }
 
@@ -214,7 +223,7 @@ void Scene::ComponentDisabled(Component& c) {
 }
 
 void Scene::RunPendingStarts() {
-    for (int round = 0; round < 8 && !_pendingStart.empty(); ++round) {
+    for (int round = 0; round < kStartRounds && !_pendingStart.empty(); ++round) {
         _startBuffer.swap(_pendingStart);
         for (auto& ref : _startBuffer) {
             Component* c = ref.Get();
@@ -226,9 +235,15 @@ void Scene::RunPendingStarts() {
         }
         _startBuffer.clear();
     }
+    if (!_pendingStart.empty() && !_startsGaveUp) {
+        _startsGaveUp = true;
+        Log::Warningf("Scene:: starts still queued after {} rounds (Start keeps enabling components); the "
+                      "rest wait for the next frame",
+                      kStartRounds);
+    }
 }
 
-template <class F> void Scene::RunList(ListKind kind, std::uint32_t, F&& call) {
+template <class F> void Scene::RunList(ListKind kind, F&& call) {
     CallbackList& list = _lists[kind];
     list.Compact();
     // Fix the slots after compaction; components added during the pass wait for the next one.
@@ -246,19 +261,19 @@ template <class F> void Scene::RunList(ListKind kind, std::uint32_t, F&& call) {
 }
 
 void Scene::RunFixedUpdate() {
-    RunList(kFixedList, 0, [](Component& c) { c.FixedUpdate(); });
+    RunList(kFixedList, [](Component& c) { c.FixedUpdate(); });
 }
 void Scene::RunUpdate() {
-    RunList(kUpdateList, 0, [](Component& c) { c.Update(); });
+    RunList(kUpdateList, [](Component& c) { c.Update(); });
 }
 void Scene::RunLateUpdate() {
-    RunList(kLateList, 0, [](Component& c) { c.LateUpdate(); });
+    RunList(kLateList, [](Component& c) { c.LateUpdate(); });
 }
 void Scene::BroadcastApplicationFocus(bool focus) {
-    RunList(kAppList, 0, [focus](Component& c) { c.OnApplicationFocus(focus); });
+    RunList(kAppList, [focus](Component& c) { c.OnApplicationFocus(focus); });
 }
 void Scene::BroadcastApplicationPause(bool paused) {
-    RunList(kAppList, 0, [paused](Component& c) { c.OnApplicationPause(paused); });
+    RunList(kAppList, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 } // namespace engine

@@ -79,7 +79,7 @@ private:
     void RemoveRoot(GameObject* go);
     void TearDown(GameObject& go);
     void TearDown(Component& c);
-    template <class F> void RunList(ListKind kind, std::uint32_t flag, F&& call);
+    template <class F> void RunList(ListKind kind, F&& call);
 
     std::string _name;
     std::vector<GameObject*> _roots;
@@ -88,7 +88,9 @@ private:
     std::vector<Ref<Component>> _startBuffer;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
-    bool _tearingDown = false;
+    // Each gives up after a fixed number of rounds and says so once.
+    bool _destroysGaveUp = false;
+    bool _startsGaveUp = false;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GLContextAttributes.h"
 #include "engine/render/RenderTarget.h"
 
 namespace engine {
@@ -89,12 +90,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
         if (w->_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.hidden || o.offscreen) flags |= SDL_WINDOW_HIDDEN;
@@ -103,8 +98,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
     SDL_GLContext context = nullptr;
     // Multisampled first; some drivers (and EGL pbuffers) refuse it, then plain.
     for (int samples : {o.msaaSamples, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        SetGLContextAttributes(samples);
         native = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                   o.height, flags);
         if (native) context = SDL_GL_CreateContext(native);

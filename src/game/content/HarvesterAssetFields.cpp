@@ -11,13 +11,6 @@
 
 namespace game {
 namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 constexpr std::string_view kEaseNames[] = {
     "Linear",    "InQuad",    "OutQuad",    "InOutQuad", "InCubic",   "OutCubic",   "InOutCubic",
     "InQuart",   "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",  "InOutQuint", "InSine",
@@ -35,18 +28,7 @@ void HarvesterAssetFields::ReadVector3(JsonAssetReader& r, std::string_view key,
 }
 
 void HarvesterAssetFields::ReadColor(JsonAssetReader& r, std::string_view key, engine::Color& out) {
-    std::string text;
-    r.Read(key, text);
-    if (text.empty()) return;
-    if (text[0] != '#' || (text.size() != 7 && text.size() != 9))
-        r.Fail(key, fmt::format("\"{}\" is not a colour; expected \"#RRGGBB\" or \"#RRGGBBAA\"", text));
-    float channels[4] = {1, 1, 1, 1};
-    for (std::size_t i = 1; i + 1 < text.size(); i += 2) {
-        const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0) r.Fail(key, fmt::format("\"{}\" is not a colour; expected hex digits", text));
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
+    r.ReadColor(key, out);
 }
 
 void HarvesterAssetFields::ReadMask(JsonAssetReader& r, std::string_view key, std::uint32_t& out) {

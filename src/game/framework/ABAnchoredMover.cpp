@@ -13,47 +13,21 @@ ABState ABAnchoredMover::NextState() const {
     return _nextState;
 }
 
-void ABAnchoredMover::DoA() {
-    StartLeg(ABState::AState);
-}
-
-void ABAnchoredMover::DoB() {
-    StartLeg(ABState::BState);
-}
-
-void ABAnchoredMover::StartLeg(ABState end) {
+void ABAnchoredMover::Do(ABState end) {
     const bool toA = end == ABState::AState;
     _isRunning = true;
     _delay = toA ? _delayBeforeA : _delayBeforeB;
-    _aDest = toA;
-    _bDest = !toA;
+    SetHeading(end);
     _startPos = toA ? _destinationB : _initialA;
     _destination = toA ? _initialA : _destinationB;
     _startTime = engine::Time::time + _delay;
     UpdateSystem::StartUpdate(this);
 }
 
-void ABAnchoredMover::ForceA() {
+void ABAnchoredMover::Force(ABState end) {
     if (!_objToMove.CanWrite()) return;
-    _objToMove.set(_initialA);
-    Reached(ABState::AState, true);
-}
-
-void ABAnchoredMover::ForceB() {
-    if (!_objToMove.CanWrite()) return;
-    _objToMove.set(_destinationB);
-    Reached(ABState::BState, true);
-}
-
-void ABAnchoredMover::Stop() {
-    _aDest = false;
-    _bDest = false;
-    _isRunning = false;
-    UpdateSystem::StopUpdate(this);
-}
-
-void ABAnchoredMover::OnDisable() {
-    UpdateSystem::StopUpdate(this);
+    _objToMove.set(end == ABState::AState ? _initialA : _destinationB);
+    Reach(end, true);
 }
 
 void ABAnchoredMover::OnSystemUpdate(float deltaTime) {
@@ -69,24 +43,11 @@ void ABAnchoredMover::OnSystemUpdate(float deltaTime) {
                                : static_cast<float>(engine::Time::time - _startTime) / _movementSpeed;
     const engine::Vector2 from = towards ? _objToMove.get() : _startPos;
     const auto next = TweenExt::DoOperation(_tweenType, from, _destination, time);
-    if (!next) {
-        UpdateSystem::StopUpdate(this);
-        return;
-    }
+    if (!Stepped(next)) return;
     _objToMove.set(*next);
     const engine::Vector2 gap = *next - _destination;
     if (glm::dot(gap, gap) > _sqrTolerance) return;
-    _isRunning = false;
-    UpdateSystem::StopUpdate(this);
-    if (_aDest)
-        Reached(ABState::AState, false);
-    else if (_bDest)
-        Reached(ABState::BState, false);
-}
-
-void ABAnchoredMover::Reached(ABState end, bool forced) {
-    _currentState = end;
-    (end == ABState::AState ? OnAReached : OnBReached).Fire(forced);
+    if (const auto end = EndMove()) Reach(*end, false);
 }
 
 } // namespace game

@@ -2,15 +2,15 @@
 // Moves a UI element's anchored position between `_initialA` and `_destinationB`, after the delay
 // of that end. The element is reached through a property target, which the UI binds.
 #include "engine/tween/Tween.h"
-#include "game/framework/ABTweener.h"
+#include "game/framework/ABTweenerBase.h"
 #include "game/framework/TweenType.h"
 #include "game/framework/UpdateSystem.h"
 
 namespace game {
 
-class ABAnchoredMover : public ABTweener, public IUpdatable {
+class ABAnchoredMover : public ABTweenerBase {
 public:
-    using ABTweener::ABTweener;
+    using ABTweenerBase::ABTweenerBase;
 
     engine::Vector2 _initialA{0};
     engine::Vector2 _destinationB{0};
@@ -27,27 +27,16 @@ public:
     engine::Vector2 PositionB() const { return _destinationB; }
     void SetPositionB(const engine::Vector2& position) { _destinationB = position; }
 
-    void Stop() override;
     // Not kept by a mover: reading it logs an error and returns the last value set.
     ABState NextState() const override;
-    void DoA() override;
-    void DoB() override;
-    void ForceA() override;
-    void ForceB() override;
-
     void OnSystemUpdate(float deltaTime) override;
-    void OnDisable() override;
 
 private:
-    void StartLeg(ABState end);
-    void Reached(ABState end, bool forced);
+    void Do(ABState end) override;
+    void Force(ABState end) override;
 
-    bool _aDest = false;
-    bool _bDest = false;
-    float _delay = 0;
     engine::Vector2 _startPos{0};
     engine::Vector2 _destination{0};
-    double _startTime = 0;
 };
 
 } // namespace game

@@ -38,52 +38,25 @@ void ABCanvasFader::ApplySwitches(ABState end) {
     }
 }
 
-void ABCanvasFader::DoA() {
-    if (_enableGOOnA) SetActive(true);
-    if (_enableInteractivityOnA) SetInteractable(true);
-    _delay = _delayBeforeA;
-    _durationSpeed = _durationSpeedToA;
+void ABCanvasFader::Do(ABState end) {
+    const bool toA = end == ABState::AState;
+    if (toA ? _enableGOOnA : _enableGOOnB) SetActive(true);
+    if (toA ? _enableInteractivityOnA : _enableInteractivityOnB) SetInteractable(true);
+    _delay = toA ? _delayBeforeA : _delayBeforeB;
+    _durationSpeed = toA ? _durationSpeedToA : _durationSpeedToB;
     _startTime = engine::Time::time + _delay;
-    _destAlpha = _aState;
-    _nextState = ABState::AState;
+    _destAlpha = toA ? _aState : _bState;
+    _nextState = end;
     UpdateSystem::StartUpdate(this);
 }
 
-void ABCanvasFader::DoB() {
-    if (_enableGOOnB) SetActive(true);
-    if (_enableInteractivityOnB) SetInteractable(true);
-    _delay = _delayBeforeB;
-    _durationSpeed = _durationSpeedToB;
-    _startTime = engine::Time::time + _delay;
-    _destAlpha = _bState;
-    _nextState = ABState::BState;
-    UpdateSystem::StartUpdate(this);
-}
-
-void ABCanvasFader::ForceA() {
+void ABCanvasFader::Force(ABState end) {
     Stop();
     if (_cg.CanWrite())
-        _cg.set(_aState);
+        _cg.set(end == ABState::AState ? _aState : _bState);
     else
         engine::Log::Error("ABCanvasFader:: the group is missing");
-    ApplySwitches(ABState::AState);
-}
-
-void ABCanvasFader::ForceB() {
-    Stop();
-    if (_cg.CanWrite())
-        _cg.set(_bState);
-    else
-        engine::Log::Error("ABCanvasFader:: the group is missing");
-    ApplySwitches(ABState::BState);
-}
-
-void ABCanvasFader::Stop() {
-    UpdateSystem::StopUpdate(this);
-}
-
-void ABCanvasFader::OnDisable() {
-    Stop();
+    ApplySwitches(end);
 }
 
 void ABCanvasFader::OnSystemUpdate(float deltaTime) {
@@ -99,17 +72,13 @@ void ABCanvasFader::OnSystemUpdate(float deltaTime) {
                         ? static_cast<float>(engine::Time::time - _startTime) / _durationSpeed
                         : _durationSpeed * deltaTime;
     const auto alpha = TweenExt::DoOperation(_tweenType, _cg.get(), _destAlpha, t);
-    if (!alpha) {
-        UpdateSystem::StopUpdate(this);
-        return;
-    }
+    if (!Stepped(alpha)) return;
     _cg.set(*alpha);
     if (std::fabs(*alpha - _destAlpha) > _tolerance) return;
     UpdateSystem::StopUpdate(this);
     const ABState end = _nextState == ABState::BState ? ABState::BState : ABState::AState;
     ApplySwitches(end);
-    _currentState = end;
-    (end == ABState::AState ? OnAReached : OnBReached).Fire(false);
+    Reach(end, false);
 }
 
 } // namespace game

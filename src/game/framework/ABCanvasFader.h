@@ -4,15 +4,15 @@
 // reached through property targets, which the UI binds.
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
-#include "game/framework/ABTweener.h"
+#include "game/framework/ABTweenerBase.h"
 #include "game/framework/TweenType.h"
 #include "game/framework/UpdateSystem.h"
 
 namespace game {
 
-class ABCanvasFader : public ABTweener, public IUpdatable {
+class ABCanvasFader : public ABTweenerBase {
 public:
-    using ABTweener::ABTweener;
+    using ABTweenerBase::ABTweenerBase;
 
     float _aState = 0; // opacity at A
     bool _enableGOOnA = false;
@@ -35,24 +35,17 @@ public:
     engine::TweenTarget<float> _cg;            // the group's opacity
     engine::TweenTarget<bool> _cgInteractable; // the group's interactivity
 
-    void Stop() override;
-    void DoA() override;
-    void DoB() override;
-    // Opacity and switches of that end; no signal, CurrentState as it was.
-    void ForceA() override;
-    void ForceB() override;
-
     void OnSystemUpdate(float deltaTime) override;
-    void OnDisable() override;
 
 private:
+    void Do(ABState end) override;
+    // Opacity and switches of that end; no signal, CurrentState as it was.
+    void Force(ABState end) override;
     void ApplySwitches(ABState end);
     void SetActive(bool active);
     void SetInteractable(bool interactable);
 
-    float _delay = 0;
     float _durationSpeed = 1;
-    double _startTime = 0;
     float _destAlpha = 0;
 };
 

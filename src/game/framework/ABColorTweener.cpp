@@ -9,47 +9,22 @@ namespace {
 constexpr const char* kMissing = "ABColorTweener:: the graphic to tween is missing";
 }
 
-void ABColorTweener::Start(ABState end) {
+void ABColorTweener::Do(ABState end) {
     _startTime = engine::Time::time;
     _nextState = end;
     _destColor = end == ABState::AState ? _aColor : _bColor;
     UpdateSystem::StartUpdate(this);
 }
 
-void ABColorTweener::DoA() {
-    Start(ABState::AState);
-}
-
-void ABColorTweener::DoB() {
-    Start(ABState::BState);
-}
-
-void ABColorTweener::ForceA() {
+void ABColorTweener::Force(ABState end) {
     Stop();
     if (!_graphicToTween.CanWrite()) {
         engine::Log::Error(kMissing);
         return;
     }
-    _graphicToTween.set(_aColor);
-    OnAReached.Fire(true);
-}
-
-void ABColorTweener::ForceB() {
-    Stop();
-    if (!_graphicToTween.CanWrite()) {
-        engine::Log::Error(kMissing);
-        return;
-    }
-    _graphicToTween.set(_bColor);
-    OnBReached.Fire(true);
-}
-
-void ABColorTweener::Stop() {
-    UpdateSystem::StopUpdate(this);
-}
-
-void ABColorTweener::OnDisable() {
-    Stop();
+    const bool toA = end == ABState::AState;
+    _graphicToTween.set(toA ? _aColor : _bColor);
+    (toA ? OnAReached : OnBReached).Fire(true);
 }
 
 void ABColorTweener::OnSystemUpdate(float deltaTime) {
@@ -62,21 +37,12 @@ void ABColorTweener::OnSystemUpdate(float deltaTime) {
                         ? static_cast<float>(engine::Time::time - _startTime) / _durationSpeed
                         : _durationSpeed * deltaTime;
     const auto next = TweenExt::DoOperation(_tweenType, _graphicToTween.get(), _destColor, t);
-    if (!next) {
-        UpdateSystem::StopUpdate(this);
-        return;
-    }
+    if (!Stepped(next)) return;
     _graphicToTween.set(*next);
     const float dr = next->r - _destColor.r, dg = next->g - _destColor.g, db = next->b - _destColor.b,
                 da = next->a - _destColor.a;
     if (dr * dr + dg * dg + db * db + da * da >= 1e-10f) return;
-    if (_nextState == ABState::BState) {
-        _currentState = ABState::BState;
-        OnBReached.Fire(false);
-    } else {
-        _currentState = ABState::AState;
-        OnAReached.Fire(false);
-    }
+    Reach(_nextState == ABState::BState ? ABState::BState : ABState::AState, false);
     UpdateSystem::StopUpdate(this);
 }
 

@@ -12,14 +12,9 @@ ABState ABLocalMover::NextState() const {
     return _nextState;
 }
 
-void ABLocalMover::DoA() {
-    if (_aDest && !_isRunning) return;
-    StartLeg(ABState::AState);
-}
-
-void ABLocalMover::DoB() {
-    if (_bDest && !_isRunning) return;
-    StartLeg(ABState::BState);
+void ABLocalMover::Do(ABState end) {
+    if ((end == ABState::AState ? _aDest : _bDest) && !_isRunning) return;
+    StartLeg(end);
 }
 
 bool ABLocalMover::StartLeg(ABState end) {
@@ -32,39 +27,22 @@ bool ABLocalMover::StartLeg(ABState end) {
     _startPos = (toA ? _pointB : _pointA)->localPosition();
     _destination = (toA ? _pointA : _pointB)->localPosition();
     _startTime = engine::Time::time;
-    _aDest = toA;
-    _bDest = !toA;
+    SetHeading(end);
     _isRunning = true;
     OnStarted.Fire();
     UpdateSystem::StartUpdate(this);
     return true;
 }
 
-void ABLocalMover::ForceA() {
-    if (!_objToMove || !_pointA) return;
-    _objToMove->SetLocalPosition(_pointA->localPosition());
-    ArriveAt(ABState::AState, true);
-}
-
-void ABLocalMover::ForceB() {
-    if (!_objToMove || !_pointB) return;
-    _objToMove->SetLocalPosition(_pointB->localPosition());
-    ArriveAt(ABState::BState, true);
-}
-
-void ABLocalMover::Stop() {
-    _aDest = false;
-    _bDest = false;
-    _isRunning = false;
-    UpdateSystem::StopUpdate(this);
+void ABLocalMover::Force(ABState end) {
+    const auto& point = end == ABState::AState ? _pointA : _pointB;
+    if (!_objToMove || !point) return;
+    _objToMove->SetLocalPosition(point->localPosition());
+    ArriveAt(end, true);
 }
 
 void ABLocalMover::OnEnable() {
     if (_runSeparately) DoB();
-}
-
-void ABLocalMover::OnDisable() {
-    UpdateSystem::StopUpdate(this);
 }
 
 void ABLocalMover::OnSystemUpdate(float deltaTime) {
@@ -78,15 +56,9 @@ void ABLocalMover::OnSystemUpdate(float deltaTime) {
                                : static_cast<float>(engine::Time::time - _startTime) / _movementSpeed;
     const engine::Vector3 from = towards ? _objToMove->localPosition() : _startPos;
     const auto next = TweenExt::DoOperation(_tweenType, from, _destination, time);
-    if (!next) {
-        UpdateSystem::StopUpdate(this);
-        return;
-    }
+    if (!Stepped(next)) return;
     _objToMove->SetLocalPosition(*next);
-    if (engine::math::SqrMagnitude(*next - _destination) > _sqrTolerance) {
-        OnTween.Fire();
-        return;
-    }
+    if (!Arrived(engine::math::SqrMagnitude(*next - _destination))) return;
     if (_loop) {
         // Never stops by itself: each arrival sets off the leg back.
         const bool atA = _aDest;
@@ -94,14 +66,7 @@ void ABLocalMover::OnSystemUpdate(float deltaTime) {
         if (!StartLeg(atA ? ABState::BState : ABState::AState)) UpdateSystem::StopUpdate(this);
         return;
     }
-    _isRunning = false;
-    UpdateSystem::StopUpdate(this);
-    if (_aDest)
-        ArriveAt(ABState::AState, false);
-    else if (_bDest)
-        ArriveAt(ABState::BState, false);
-    else
-        OnTween.Fire();
+    ArriveAtHeading();
 }
 
 } // namespace game

@@ -10,44 +10,24 @@ ABState ABMover::NextState() const {
     return _nextState;
 }
 
-void ABMover::DoA() {
-    _destination = _pointA;
-    _aDest = true;
-    _bDest = false;
+void ABMover::Do(ABState end) {
+    _destination = end == ABState::AState ? _pointA : _pointB;
+    SetHeading(end);
     _isRunning = true;
     UpdateSystem::StartUpdate(this);
     OnStarted.Fire();
 }
 
-void ABMover::DoB() {
-    _destination = _pointB;
-    _aDest = false;
-    _bDest = true;
-    _isRunning = true;
-    UpdateSystem::StartUpdate(this);
-    OnStarted.Fire();
-}
-
-void ABMover::ForceA() {
-    ArriveAt(ABState::AState, true);
-    if (_objToMove && _pointA) _objToMove->SetPosition(_pointA->position());
-}
-
-void ABMover::ForceB() {
+void ABMover::Force(ABState end) {
+    // A signals first and whether or not anything moves; B only once the object is there.
+    if (end == ABState::AState) {
+        ArriveAt(ABState::AState, true);
+        if (_objToMove && _pointA) _objToMove->SetPosition(_pointA->position());
+        return;
+    }
     if (!_objToMove || !_pointB) return;
     _objToMove->SetPosition(_pointB->position());
     ArriveAt(ABState::BState, true);
-}
-
-void ABMover::Stop() {
-    _aDest = false;
-    _bDest = false;
-    _isRunning = false;
-    UpdateSystem::StopUpdate(this);
-}
-
-void ABMover::OnDisable() {
-    UpdateSystem::StopUpdate(this);
 }
 
 void ABMover::OnSystemUpdate(float deltaTime) {
@@ -60,24 +40,9 @@ void ABMover::OnSystemUpdate(float deltaTime) {
     const engine::Vector3 target = _destination->position();
     const auto next =
         TweenExt::DoOperation(_tweenType, _objToMove->position(), target, _movementSpeed * deltaTime);
-    if (!next) {
-        UpdateSystem::StopUpdate(this);
-        return;
-    }
+    if (!Stepped(next)) return;
     _objToMove->SetPosition(*next);
-    if (engine::math::SqrMagnitude(*next - target) > _sqrTolerance) {
-        OnTween.Fire();
-        return;
-    }
-    // Stopped before signalling, so a handler may start the next move at once.
-    _isRunning = false;
-    UpdateSystem::StopUpdate(this);
-    if (_aDest)
-        ArriveAt(ABState::AState, false);
-    else if (_bDest)
-        ArriveAt(ABState::BState, false);
-    else
-        OnTween.Fire();
+    if (Arrived(engine::math::SqrMagnitude(*next - target))) ArriveAtHeading();
 }
 
 } // namespace game

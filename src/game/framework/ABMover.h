@@ -5,23 +5,17 @@
 #include <utility>
 
 #include "engine/core/Transform.h"
-#include "game/framework/ABTweener.h"
+#include "game/framework/ABTransformMover.h"
 #include "game/framework/TweenType.h"
 #include "game/framework/UpdateSystem.h"
 
 namespace game {
 
-class ABMover : public ABTweener, public IUpdatable {
+class ABMover : public ABTransformMover {
 public:
-    using ABTweener::ABTweener;
+    using ABTransformMover::ABTransformMover;
 
-    engine::Ref<engine::Transform> _pointA;
-    engine::Ref<engine::Transform> _pointB;
-    TweenType _tweenType = TweenType::MoveTowards;
-    engine::Ref<engine::Transform> _objToMove;
     float _movementSpeed = 2;
-    float _tolerance = 0.1f; // authored beside _sqrTolerance; arrival reads only the squared one
-    float _sqrTolerance = 0;
 
     // A new B takes effect at the next DoB.
     engine::Ref<engine::Transform> PointA() const { return _pointA; }
@@ -29,22 +23,15 @@ public:
     engine::Ref<engine::Transform> PointB() const { return _pointB; }
     void SetPointB(engine::Ref<engine::Transform> point) { _pointB = std::move(point); }
 
-    void Stop() override;
     // Not kept by a mover: reading it logs an error and returns the last value set.
     ABState NextState() const override;
-    void DoA() override;
-    void DoB() override;
-    // Neither stops a move in progress.
-    void ForceA() override;
-    void ForceB() override;
-
     void OnSystemUpdate(float deltaTime) override;
-    // Leaves the frame update only: a mover disabled mid-move waits there for its next DoA / DoB.
-    void OnDisable() override;
 
 private:
-    bool _aDest = false;
-    bool _bDest = false;
+    void Do(ABState end) override;
+    // Does not stop a move in progress.
+    void Force(ABState end) override;
+
     engine::Ref<engine::Transform> _destination;
 };
 

@@ -14,7 +14,7 @@ void ABOffsetTweener::SetDestination(ABState end) {
     _offsetMaxDest = -(toA ? _ARightBottom : _BRightBottom);
 }
 
-void ABOffsetTweener::Start(ABState end) {
+void ABOffsetTweener::Do(ABState end) {
     if (!_objToTween.CanRead()) {
         engine::Log::Error(kMissing);
         return;
@@ -28,14 +28,6 @@ void ABOffsetTweener::Start(ABState end) {
     UpdateSystem::StartUpdate(this);
 }
 
-void ABOffsetTweener::DoA() {
-    Start(ABState::AState);
-}
-
-void ABOffsetTweener::DoB() {
-    Start(ABState::BState);
-}
-
 void ABOffsetTweener::Force(ABState end) {
     SetDestination(end);
     if (_objToTween.CanWrite())
@@ -43,22 +35,6 @@ void ABOffsetTweener::Force(ABState end) {
     else
         engine::Log::Error(kMissing);
     _nextState = end;
-    Stop();
-}
-
-void ABOffsetTweener::ForceA() {
-    Force(ABState::AState);
-}
-
-void ABOffsetTweener::ForceB() {
-    Force(ABState::BState);
-}
-
-void ABOffsetTweener::Stop() {
-    UpdateSystem::StopUpdate(this);
-}
-
-void ABOffsetTweener::OnDisable() {
     Stop();
 }
 

@@ -3,14 +3,14 @@
 // are authored as left-top and right-bottom margins; the right-bottom one is negated into the
 // upper-right offset. Only the reached signals fire, and CurrentState is left alone.
 #include "engine/tween/Tween.h"
-#include "game/framework/ABTweener.h"
+#include "game/framework/ABTweenerBase.h"
 #include "game/framework/UpdateSystem.h"
 
 namespace game {
 
-class ABOffsetTweener : public ABTweener, public IUpdatable {
+class ABOffsetTweener : public ABTweenerBase {
 public:
-    using ABTweener::ABTweener;
+    using ABTweenerBase::ABTweenerBase;
 
     // x, y: the lower-left corner's offset; z, w: the upper-right corner's.
     engine::TweenTarget<engine::Vector4> _objToTween;
@@ -20,26 +20,18 @@ public:
     engine::Vector2 _BLeftTop{0};
     engine::Vector2 _BRightBottom{0};
 
-    void Stop() override;
-    void DoA() override;
-    void DoB() override;
-    // Silent: no signal.
-    void ForceA() override;
-    void ForceB() override;
-
     void OnSystemUpdate(float deltaTime) override;
-    void OnDisable() override;
 
 private:
+    void Do(ABState end) override;
+    // Silent: no signal.
+    void Force(ABState end) override;
     void SetDestination(ABState end);
-    void Start(ABState end);
-    void Force(ABState end);
 
     engine::Vector2 _startOffsetMin{0};
     engine::Vector2 _startOffsetMax{0};
     engine::Vector2 _offsetMinDest{0};
     engine::Vector2 _offsetMaxDest{0};
-    double _startTime = 0;
 };
 
 } // namespace game

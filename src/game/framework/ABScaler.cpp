@@ -18,43 +18,21 @@ void ABScaler::SetUpLeg(ABState end) {
     _startTime = engine::Time::time + _delay;
 }
 
-void ABScaler::DoA() {
+void ABScaler::Do(ABState end) {
     _loopCountLeft = _loopCount;
-    SetUpLeg(ABState::AState);
+    SetUpLeg(end);
     _isRunning = true;
     UpdateSystem::StartUpdate(this);
 }
 
-void ABScaler::DoB() {
-    _loopCountLeft = _loopCount;
-    SetUpLeg(ABState::BState);
-    _isRunning = true;
-    UpdateSystem::StartUpdate(this);
-}
-
-void ABScaler::ForceA() {
+void ABScaler::Force(ABState end) {
     Stop();
     if (!_objToScale) {
         engine::Log::Error("ABScaler:: the object to scale is missing");
         return;
     }
-    _objToScale->SetLocalScale(_scaleA);
-    Reached(ABState::AState, true);
-}
-
-void ABScaler::ForceB() {
-    Stop();
-    if (!_objToScale) {
-        engine::Log::Error("ABScaler:: the object to scale is missing");
-        return;
-    }
-    _objToScale->SetLocalScale(_scaleB);
-    Reached(ABState::BState, true);
-}
-
-void ABScaler::Stop() {
-    _isRunning = false;
-    UpdateSystem::StopUpdate(this);
+    _objToScale->SetLocalScale(end == ABState::AState ? _scaleA : _scaleB);
+    Reached(end, true);
 }
 
 void ABScaler::OnDisable() {
@@ -89,10 +67,7 @@ void ABScaler::OnSystemUpdate(float deltaTime) {
                             : static_cast<float>(engine::Time::time - _startTime) / _scaleDuration;
     const engine::Vector3 from = towards ? _objToScale->localScale() : _startScale;
     const auto next = TweenExt::DoOperation(_tweenType, from, _destScale, t);
-    if (!next) {
-        UpdateSystem::StopUpdate(this);
-        return;
-    }
+    if (!Stepped(next)) return;
     const engine::Vector3 result = TweenExt::ClampToPositive(*next);
     _objToScale->SetLocalScale(result);
 
@@ -128,9 +103,7 @@ void ABScaler::CountLoop() {
 }
 
 void ABScaler::Reached(ABState end, bool forced) {
-    if (_currentState == end) return;
-    _currentState = end;
-    (end == ABState::AState ? OnAReached : OnBReached).Fire(forced);
+    if (_currentState != end) Reach(end, forced);
 }
 
 } // namespace game

@@ -4,15 +4,15 @@
 // `_loopCount` more times or forever. Only the reached signals fire, and an arrival at the end
 // already recorded is silent.
 #include "engine/core/Transform.h"
-#include "game/framework/ABTweener.h"
+#include "game/framework/ABTweenerBase.h"
 #include "game/framework/TweenType.h"
 #include "game/framework/UpdateSystem.h"
 
 namespace game {
 
-class ABScaler : public ABTweener, public IUpdatable {
+class ABScaler : public ABTweenerBase {
 public:
-    using ABTweener::ABTweener;
+    using ABTweenerBase::ABTweenerBase;
 
     engine::Vector3 _scaleA{0};
     engine::Vector3 _scaleB{0};
@@ -44,18 +44,16 @@ public:
     engine::Vector3 ScaleB() const { return _scaleB; }
     void SetScaleB(const engine::Vector3& scale);
 
-    void Stop() override;
-    void DoA() override;
-    void DoB() override;
-    // Stop, then the authored scale as it is (not clamped).
-    void ForceA() override;
-    void ForceB() override;
-
     void OnSystemUpdate(float deltaTime) override;
+    // Stops, unlike a mover.
     void OnDisable() override;
 
 private:
+    void Do(ABState end) override;
+    // Stop, then the authored scale as it is (not clamped).
+    void Force(ABState end) override;
     void SetUpLeg(ABState end);
+    // Silent at the end already recorded.
     void Reached(ABState end, bool forced);
     // After a looped arrival: stop when no repeat is left, else use one.
     void CountLoop();
@@ -65,8 +63,6 @@ private:
     engine::Vector3 _destScale{0};
     engine::Vector3 _startScale{0};
     float _scaleDuration = 0;
-    float _delay = 0;
-    double _startTime = 0;
     int _loopCountLeft = 0;
 };
 

@@ -25,14 +25,6 @@ public:
     virtual void ForceB() = 0;
 
 protected:
-    // A mover's arrival at an end (forced or animated): the end becomes current, its signal fires,
-    // then OnComplete.
-    void ArriveAt(ABState end, bool forced) {
-        _currentState = end;
-        (end == ABState::AState ? OnAReached : OnBReached).Fire(forced);
-        OnComplete.Fire();
-    }
-
     ABState _currentState = ABState::AState;
     ABState _nextState = ABState::AState;
 };

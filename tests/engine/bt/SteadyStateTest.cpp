@@ -1,46 +1,8 @@
 // Ticking a built tree allocates nothing, interruptions and priority re-ordering included.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "engine/bt/BehaviourTree.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-} // namespace
-
-// Counts every allocation of the program while a test asks for it. GCC sees the malloc behind the
-// replaced operator new and mistakes the matching free for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "engine/core/AllocationCounter.h"
 
 namespace {
 
@@ -96,16 +58,14 @@ TEST(SteadyState, TickingAllocatesNothing) {
     ASSERT_TRUE(danger && seen && weight);
 
     int running = 0;
-    g_allocations = 0;
-    g_counting = true;
+    const std::uint64_t allocationsBefore = engine::AllocationCounter::Count();
     for (int i = 0; i < 1000; ++i) {
         *danger = i % 7 == 0;
         *seen = i % 11 < 6;
         *weight = static_cast<float>(i % 3);
         if (tree.Tick() == Status::Running) ++running;
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(engine::AllocationCounter::Count() - allocationsBefore, 0u);
     EXPECT_GT(running, 0);
 }
 

@@ -31,6 +31,24 @@ struct DisableSelfOnAwake : Component {
     void Awake() override { gameObject().SetActive(false); }
 };
 
+// Links of a chain that would never end on its own: each queues the next while links are left.
+int g_linksLeft = 0;
+struct DestroyLink : Component {
+    using Component::Component;
+    void OnDestroy() override {
+        if (g_linksLeft-- <= 0) return;
+        auto& next = gameObject().scene().CreateGameObject("link");
+        next.AddComponent<DestroyLink>();
+        gameObject().scene().Destroy(next);
+    }
+};
+struct StartLink : Component {
+    using Component::Component;
+    void Start() override {
+        if (g_linksLeft-- > 0) gameObject().scene().CreateGameObject("link").AddComponent<StartLink>();
+    }
+};
+
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,4 +142,31 @@ TEST_F(CoreTest, TimeScaleZeroGivesZeroDeltaAndNoFixedSteps) {
     FrameLoop::RunFrame(scene, 1.0f / 60);
     EXPECT_EQ(f.steps, 50);
     EXPECT_EQ(f.lastDelta, 0.0f);
+}
+
+TEST_F(CoreTest, ChainsOfDestroysAndStartsYieldTheFrameAndWarnOnce) {
+    const struct {
+        const char* message;
+        void (*begin)(Scene&);
+        void (*run)(Scene&);
+    } chains[] = {
+        {"Scene:: destroys still queued",
+         [](Scene& s) { s.Destroy(s.CreateGameObject("link").AddComponent<DestroyLink>().gameObject()); },
+         [](Scene& s) { s.ProcessDestroys(); }},
+        {"Scene:: starts still queued",
+         [](Scene& s) { s.CreateGameObject("link").AddComponent<StartLink>(); },
+         [](Scene& s) { s.RunPendingStarts(); }},
+    };
+    for (const auto& chain : chains) {
+        SCOPED_TRACE(chain.message);
+        LogCapture log;
+        g_linksLeft = 40;
+        chain.begin(scene);
+        chain.run(scene);
+        EXPECT_GT(g_linksLeft, 0); // gave up for this frame
+        EXPECT_TRUE(log.Contains(chain.message));
+        for (int frame = 0; frame < 8 && g_linksLeft >= 0; ++frame) chain.run(scene);
+        EXPECT_LT(g_linksLeft, 0); // and finished on later frames
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    }
 }

@@ -1,37 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Core.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/reactive/Dispatcher.h"
 #include "engine/tween/Tween.h"
 
 using namespace engine;
-
-// The replacement pair below is malloc/free on purpose; GCC cannot see that once it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-// Counts heap allocations while armed, for the steady-state test.
-bool g_countAllocations = false;
-int g_allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -261,12 +239,10 @@ TEST_F(TweenTest, AWarmPoolRunsTweensWithoutAllocating) {
         for (int i = 0; i < 8; ++i) Tween::Update(0.125f, 0.125f);
     };
     round(); // fills the pool
-    g_allocations = 0;
-    g_countAllocations = true;
+    const std::uint64_t allocationsBefore = AllocationCounter::Count();
     round();
     round();
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(AllocationCounter::Count() - allocationsBefore, 0u);
     EXPECT_EQ(completed, 3);
     EXPECT_EQ(Tween::ActiveCount(), 0);
 }
