@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/reactive/Dispatcher.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/UISystem.h"
 #include "game/content/GameScene.h"
 #include "game/content/ProcessState.h"
 #include "game/content/VisualScene.h"
@@ -79,6 +80,7 @@ struct Game {
         }
         visuals = game::VisualScene::Add(scene, built);
         if (look) game::VisualScene::ApplyLook(*look);
+        if (look && built.screens.ui && !built.screens.ui->EnableDrawing(error)) return false;
         if (built.manager)
             flow = built.manager->StateChanged().Subscribe([this](const game::GameManager::StateChange& c) {
                 if (c.newGameState == game::GameState::MainMenu) {

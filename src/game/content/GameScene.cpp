@@ -141,6 +141,7 @@ GameScene GameScene::Build(engine::Scene& scene, const Options& options) {
         if (IngameManager* ingame = IngameManager::Instance())
             ingame->SetLevelResult(static_cast<float>(harvested), plants);
     };
+    built.screens = ScreenScene::Add(scene, built);
     return built;
 }
 

@@ -2,6 +2,7 @@
 // Builds the game scene from assets: configuration, settings, the game flow and the player's
 // harvester. Later systems (field, bots, screens, sound) add themselves here.
 #include "engine/core/Scene.h"
+#include "game/content/ScreenScene.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ struct GameScene {
     GameConfigManage* config = nullptr;
     LevelsSettings* levels = nullptr;
     const engine::Prefab* botTemplate = nullptr;
+    ScreenScene screens;
 
     struct Options {
         // Nobody at the controls: the autopilot swipes for the player (headless and screenshot runs).
