@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include <fmt/format.h>
@@ -14,6 +17,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/SessionScript.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/reactive/Dispatcher.h"
@@ -131,6 +136,57 @@ std::string StatsJson(const engine::FrameStats& s, const std::string& file, doub
         s.shadowPass ? "true" : "false", s.cameras, engine::Application::GetQualityLevel());
 }
 
+// A session script read and checked; its shots go beside it.
+struct Script {
+    engine::SessionScript steps;
+    std::filesystem::path folder;
+    std::vector<std::string> pendingShots;
+
+    bool Load(const std::string& path, std::string& error) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec) {
+            error = fmt::format("the script {} cannot be read: {}", path, ec.message());
+            return false;
+        }
+        if (size > engine::SessionScript::MaxBytes) {
+            error = fmt::format("the script {} is {} bytes; at most {} are read", path, size,
+                                engine::SessionScript::MaxBytes);
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in && !in.eof()) {
+            error = fmt::format("the script {} cannot be read", path);
+            return false;
+        }
+        if (!engine::SessionScript::Parse(text.str(), steps, error)) {
+            error = fmt::format("{}: {}", path, error);
+            return false;
+        }
+        folder = std::filesystem::absolute(path, ec).parent_path();
+        // Reference pixels of the 1080 x 1920 portrait screen, scaled by height and centred, as the
+        // canvases lay out; the screen's origin is at the bottom-left.
+        steps.toScreen = [](engine::Vector2 p) {
+            const float w = static_cast<float>(engine::Screen::width);
+            const float h = static_cast<float>(engine::Screen::height);
+            const float scale = h / 1920.0f;
+            return engine::Vector2(w * 0.5f + (p.x - 540.0f) * scale, h - p.y * scale);
+        };
+        steps.onShot = [this](const std::string& file) { pendingShots.push_back((folder / file).string()); };
+        return true;
+    }
+
+    // Writes the shots that fell due this frame; false with `error` set when one cannot be written.
+    bool TakeShots(engine::Window& window, engine::Scene& scene, std::string& error) {
+        for (const std::string& file : pendingShots)
+            if (!window.Screenshot(scene, file, error)) return false;
+        pendingShots.clear();
+        return true;
+    }
+};
+
 } // namespace
 
 int RunWindow(const WindowRunOptions& o) {
@@ -156,13 +212,33 @@ int RunWindow(const WindowRunOptions& o) {
     engine::Application::SetQualityLevel(o.quality <= 0 ? 0 : 1, true);
     engine::Application::targetFrameRate = 60;
 
+    Script script;
+    if (!o.script.empty() && !script.Load(o.script, error)) {
+        std::fprintf(stderr, "cropline: %s\n", error.c_str());
+        return 2;
+    }
     Game game;
     game.level = o.level;
     if (!game.Build(&window->device().settings, error)) {
         std::fprintf(stderr, "cropline: %s\n", error.c_str());
         return 2;
     }
+    int shots = 0;
+    if (!o.script.empty()) {
+        script.steps.Play();
+        // After the frame is drawn: a shot shows what the window shows.
+        shots = engine::FrameLoop::AddSystem(
+            engine::Stage::Render,
+            [&](float) {
+                if (!script.TakeShots(*window, game.scene, error)) {
+                    std::fprintf(stderr, "cropline: %s\n", error.c_str());
+                    script.pendingShots.clear();
+                }
+            },
+            1000000);
+    }
     window->Run(game.scene);
+    if (shots) engine::FrameLoop::RemoveSystem(shots);
     return 0;
 }
 
@@ -197,20 +273,40 @@ int RunScreenshot(const ScreenshotOptions& o) {
     engine::Application::SetQualityLevel(o.quality <= 0 ? 0 : 1, true);
     engine::Application::vSyncCount = 0;
 
+    Script script;
+    if (!o.script.empty() && !script.Load(o.script, error)) {
+        std::fprintf(stderr, "cropline: %s\n", error.c_str());
+        return 2;
+    }
     Game game;
     game.level = o.level;
-    game.autopilot = true;
+    // A script is somebody at the controls.
+    game.autopilot = o.script.empty();
     if (!game.Build(&window->device().settings, error)) {
         std::fprintf(stderr, "cropline: %s\n", error.c_str());
         return 2;
     }
-    // The match runs on the fixed frame of the headless loop; only the asked-for frame is drawn.
+    // The match runs on the fixed frame of the headless loop; only the asked-for frames are drawn.
     const float dt = 1.0f / 60;
-    const double at = o.at;
-    const long cap = static_cast<long>(at * 60) + 600;
-    long frames = 0;
-    while (engine::Time::time + 1e-6 < at && frames++ < cap && !engine::Application::quitRequested)
+    if (!o.script.empty()) {
+        const long cap = static_cast<long>(script.steps.duration() * 60) + 600;
+        long frames = 0;
+        while (!script.steps.finished() && frames++ < cap && !engine::Application::quitRequested) {
+            script.steps.Advance(dt);
+            engine::FrameLoop::RunFrame(game.scene, dt);
+            if (!script.TakeShots(*window, game.scene, error)) {
+                std::fprintf(stderr, "cropline: %s\n", error.c_str());
+                return 4;
+            }
+        }
         engine::FrameLoop::RunFrame(game.scene, dt);
+    } else {
+        const double at = o.at;
+        const long cap = static_cast<long>(at * 60) + 600;
+        long frames = 0;
+        while (engine::Time::time + 1e-6 < at && frames++ < cap && !engine::Application::quitRequested)
+            engine::FrameLoop::RunFrame(game.scene, dt);
+    }
     // The quality the match chose for itself (low-quality mode) gives way to the asked-for one.
     engine::Application::SetQualityLevel(o.quality <= 0 ? 0 : 1, true);
     if (!window->Screenshot(game.scene, o.file, error)) {

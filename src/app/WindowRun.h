@@ -12,6 +12,7 @@ struct WindowRunOptions {
     int quality = 1;     // 0: no shadows
     std::string size;    // "WxH"; empty: 540x960
     bool fullscreen = false;
+    std::string script; // a session to replay (the README's "Session scripts"); empty: none
 };
 
 // The latest game time a screenshot may be taken at: an hour of matches in a row.
@@ -24,6 +25,9 @@ struct ScreenshotOptions {
     long long seed = -1;
     int quality = 1;
     std::string size;
+    // With a session script the run plays it instead of the autopilot and ends one frame after its last
+    // step; `at` is not used.
+    std::string script;
 };
 
 // Exit codes besides 0: 2 a bad asset or option, 3 no display to open a window on (said on stderr

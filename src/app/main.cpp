@@ -47,6 +47,7 @@ struct Options {
     int quality = 1;
     std::string size;
     std::string assets;
+    std::string script;
 };
 
 // The save record lives in --data-dir, or in the user's data directory.
@@ -129,6 +130,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Where the save record lives");
     app.add_option("--quality", o.quality, "Quality level, 0 (no shadows) or 1")->check(CLI::Range(0, 1));
     app.add_option("--size", o.size, "Window or capture size, WxH");
+    app.add_option(
+        "--script", o.script,
+        "Replay a session script (timed presses, keys and shots) in the window or with --screenshot");
     app.add_option("--assets", o.assets, "Read the authored data from DIR instead of the built-in assets");
     app.set_version_flag("--version", std::string("cropline ") + CROPLINE_VERSION);
     CLI11_PARSE(app, argc, argv);
@@ -152,10 +156,14 @@ int main(int argc, char** argv) {
     });
 
     if (screenshot->count() > 0)
-        return app::RunScreenshot({o.screenshot, o.at, o.level, o.seed, o.quality, o.size});
+        return app::RunScreenshot({o.screenshot, o.at, o.level, o.seed, o.quality, o.size, o.script});
+    if (!o.script.empty() && o.headless) {
+        std::fprintf(stderr, "cropline: --script plays in the window or with --screenshot, not --headless\n");
+        return 2;
+    }
     if (!o.headless) {
-        int rc = app::RunWindow({o.level, o.seed, o.quality, o.size, false});
-        if (rc != app::kNoDisplay) return rc;
+        int rc = app::RunWindow({o.level, o.seed, o.quality, o.size, false, o.script});
+        if (rc != app::kNoDisplay || !o.script.empty()) return rc;
         // No display: it said so in one line; play the headless match instead.
     }
     return RunHeadless(o);
