@@ -9,6 +9,7 @@
 #include "../game/harvester/HarvesterTestWorld.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/input/SessionScript.h"
 #include "game/content/TestField.h"
 #include "game/field/BoundsManager.h"
 #include "game/flow/GameManager.h"
@@ -82,7 +83,7 @@ protected:
     HarvesterMachine* player = nullptr;
     GameInput* input = nullptr;
     GameManager* manager = nullptr;
-    engine::PointerScript script;
+    engine::SessionScript script;
 };
 
 bool Inside(const engine::Bounds& box, const Vector3& p, float margin) {

@@ -1,4 +1,4 @@
-// [SECTION] index: State, Queries, Feeding, SDL, Frames, PointerScript
+// [SECTION] index: State, Queries, Feeding, SDL, Frames
 #include "engine/input/Input.h"
 
 #include <SDL.h>
@@ -334,67 +334,6 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
     S() = State{};
-}
-
-// [SECTION] PointerScript
-
-PointerScript::~PointerScript() {
-    Stop();
-}
-
-PointerScript& PointerScript::Add(Kind kind, double time, Vector2 position) {
-    if (!_steps.empty() && time < _steps.back().time) {
-        Log::Errorf("PointerScript:: step at {} s comes after one at {} s; add steps in time order", time,
-                    _steps.back().time);
-        time = _steps.back().time;
-    }
-    _steps.push_back({kind, time, position});
-    return *this;
-}
-
-PointerScript& PointerScript::Press(double time, Vector2 position) {
-    return Add(Kind::Press, time, position);
-}
-PointerScript& PointerScript::MoveTo(double time, Vector2 position) {
-    return Add(Kind::Move, time, position);
-}
-PointerScript& PointerScript::Release(double time) {
-    return Add(Kind::Release, time, Vector2(0));
-}
-
-void PointerScript::Play() {
-    if (_system) return;
-    _system = FrameLoop::AddSystem(Stage::PumpEvents, [this](float dt) { Advance(dt); });
-}
-
-void PointerScript::Stop() {
-    if (!_system) return;
-    FrameLoop::RemoveSystem(_system);
-    _system = 0;
-}
-
-void PointerScript::Advance(float dt) {
-    constexpr double slack = 1e-9; // frame deltas summed in floats land a hair short of round times
-    while (_next < _steps.size() && _steps[_next].time <= _clock + slack) {
-        const Step& s = _steps[_next++];
-        if (s.kind == Kind::Press) {
-            _down = true;
-            _position = s.position;
-        } else if (s.kind == Kind::Move) {
-            _position = s.position;
-        } else {
-            _down = false;
-        }
-        _lastTime = s.time;
-        Input::FeedPointer(_down, _position);
-    }
-    if (_next < _steps.size() && _steps[_next].kind == Kind::Move) {
-        const Step& s = _steps[_next];
-        double span = s.time - _lastTime;
-        float u = span > 0 ? static_cast<float>((_clock - _lastTime) / span) : 1.0f;
-        Input::FeedPointer(_down, _position + (s.position - _position) * math::Clamp01(u));
-    }
-    _clock += dt;
 }
 
 } // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
 // Input: the primary pointer (mouse or first finger), touches, a few keys and the screen size.
 //
-// [SECTION] index: Types, Screen, Input, PointerScript
+// [SECTION] index: Types, Screen, Input
 //
 // - Positions are screen pixels with the origin at the bottom-left, y up (FeedSdlEvent flips SDL's
 //   top-left coordinates).
-// - Feeders (the platform's event pump, a PointerScript, a test between frames) report changes whenever
+// - Feeders (the platform's event pump, a SessionScript, a test between frames) report changes whenever
 //   they happen; Input::BeginFrame, which runs last in the frame loop's pump stage, turns everything
 //   reported since the previous frame into this frame's state. A press and release inside one frame show
 //   as both down and up in that frame, so no tap is lost.
@@ -103,50 +103,6 @@ public:
     static constexpr int BeginFrameOrder = 1000000;
     // Clears every state, for tests.
     static void Reset();
-};
-
-// [SECTION] PointerScript
-
-// Timed pointer steps for tests and headless runs: press, glide, release. Steps run in the order added;
-// times are seconds since Play and must not go backwards.
-class PointerScript {
-public:
-    PointerScript() = default;
-    PointerScript(const PointerScript&) = delete;
-    PointerScript& operator=(const PointerScript&) = delete;
-    ~PointerScript();
-
-    PointerScript& Press(double time, Vector2 position);
-    // Moves in a straight line from the previous step's position, arriving at `time`.
-    PointerScript& MoveTo(double time, Vector2 position);
-    PointerScript& Release(double time);
-
-    // Feeds Input from the frame loop's pump stage, one frame at a time, from now on. Play and Stop (and
-    // the destructor) change the frame loop's systems, so call them outside a system.
-    void Play();
-    void Stop();
-    // One frame by hand: feeds what is due at the script's clock, then moves the clock on by `dt`.
-    void Advance(float dt);
-
-    bool finished() const { return _next >= _steps.size(); }
-    double time() const { return _clock; }
-
-private:
-    enum class Kind { Press, Move, Release };
-    struct Step {
-        Kind kind;
-        double time;
-        Vector2 position;
-    };
-    PointerScript& Add(Kind kind, double time, Vector2 position);
-
-    std::vector<Step> _steps;
-    std::size_t _next = 0;
-    double _clock = 0;
-    double _lastTime = 0;
-    Vector2 _position{0};
-    bool _down = false;
-    int _system = 0;
 };
 
 } // namespace engine

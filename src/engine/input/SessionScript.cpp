@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/loop/FrameLoop.h"
 
 namespace engine {
@@ -119,6 +120,30 @@ bool SessionScript::Parse(std::string_view text, SessionScript& out, std::string
         out._steps.push_back(std::move(step));
     }
     return true;
+}
+
+SessionScript& SessionScript::Add(Kind kind, double time, Vector2 point) {
+    if (!_steps.empty() && time < _steps.back().time) {
+        Log::Errorf("SessionScript:: step at {} s comes after one at {} s; add steps in time order", time,
+                    _steps.back().time);
+        time = _steps.back().time;
+    }
+    Step step;
+    step.kind = kind;
+    step.time = time;
+    step.point = point;
+    _steps.push_back(std::move(step));
+    return *this;
+}
+
+SessionScript& SessionScript::Press(double time, Vector2 point) {
+    return Add(Kind::Down, time, point);
+}
+SessionScript& SessionScript::MoveTo(double time, Vector2 point) {
+    return Add(Kind::Move, time, point);
+}
+SessionScript& SessionScript::Release(double time) {
+    return Add(Kind::Up, time, Vector2(0));
 }
 
 SessionScript::~SessionScript() {

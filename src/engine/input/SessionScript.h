@@ -11,7 +11,8 @@
 //   6.0  shot pause.png   write the frame to a PNG beside the script (a plain file name)
 //
 // Times are seconds of the script's own clock (real frame time: it runs on while the game is paused),
-// from 0 to 3600 and never going back.
+// from 0 to 3600 and never going back. Tests build scripts in code with Press, MoveTo and Release, in
+// screen pixels unless `toScreen` maps them.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -52,6 +53,11 @@ public:
     SessionScript& operator=(SessionScript&&) = default;
     ~SessionScript();
 
+    // Steps added in code, in time order (a step that goes back in time is logged and moved up).
+    SessionScript& Press(double time, Vector2 point);
+    SessionScript& MoveTo(double time, Vector2 point);
+    SessionScript& Release(double time);
+
     // Where a reference point lands on the screen (pixels, origin bottom-left).
     std::function<Vector2(Vector2 reference)> toScreen;
     // Told of each shot as it falls due, after the frame's input is fed.
@@ -65,6 +71,7 @@ public:
     bool finished() const { return _next >= _steps.size() && _keysUp.empty(); }
 
 private:
+    SessionScript& Add(Kind kind, double time, Vector2 point);
     Vector2 Screen(Vector2 reference) const { return toScreen ? toScreen(reference) : reference; }
 
     std::vector<Step> _steps;

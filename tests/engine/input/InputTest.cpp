@@ -8,6 +8,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
+#include "engine/input/SessionScript.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/reactive/Dispatcher.h"
 
@@ -245,7 +246,7 @@ TEST_F(InputTest, SdlEventsArriveInScreenPixelsFromTheBottomLeft) {
 
 // A scripted swipe, watched from Update as a game script would: one press, a straight glide north,
 // one release where the script says.
-TEST_F(InputTest, PointerScriptDrivesADragThroughTheFrameLoop) {
+TEST_F(InputTest, SessionScriptDrivesADragThroughTheFrameLoop) {
     struct Watch : Component {
         explicit Watch(GameObject& g) : Component(g) { WantUpdates(kUpdate); }
         struct Seen {
@@ -259,7 +260,7 @@ TEST_F(InputTest, PointerScriptDrivesADragThroughTheFrameLoop) {
         }
     };
     auto& watch = scene.CreateGameObject("watch").AddComponent<Watch>();
-    PointerScript script;
+    SessionScript script;
     script.Press(0.1, {100, 100}).MoveTo(0.6, {100, 600}).Release(0.6);
     script.Play();
     for (int i = 0; i < 50; ++i) Frame();

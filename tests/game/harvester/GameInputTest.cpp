@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/SessionScript.h"
 #include "engine/loop/FrameLoop.h"
 #include "game/flow/GameManager.h"
 #include "game/harvester/GameInput.h"
@@ -139,7 +140,7 @@ TEST_F(GameInputTest, DisabledInputEndsAHeldTouchAndReadsNothing) {
 }
 
 TEST_F(GameInputTest, AScriptedDragSteersLikeAFinger) {
-    engine::PointerScript script;
+    engine::SessionScript script;
     script.Press(0, kStart)
         .MoveTo(0.25, kStart + Vector2(-125, 0))
         .MoveTo(0.5, kStart + Vector2(-125, 0))
