@@ -102,6 +102,93 @@ TEST_F(HostileFilesTest, EveryKindOfAuthoredFileRefusesDamageWithOneLineNamingIt
     }
 }
 
+// Sizes a file may ask for are bounded well above the game's own data; what exceeds them is refused
+// with the file, the entry and the limit, before it can exhaust memory or hang the match.
+TEST_F(HostileFilesTest, HugeSizesAreRefusedWithTheEntryAndTheLimit) {
+    using nlohmann::json;
+    auto copies = [](const json& one, std::size_t n) { return json(std::vector<json>(n, one)); };
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(json&)> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a grid count of a billion", "levels/worlds/field_01_meadow.json",
+         [](json& w) {
+             w["groupsPlantsSpawnDots"][0]["grids"][0]["count"] = {1000000000, 1};
+         },
+         "/groupsPlantsSpawnDots/0/grids/0/count: a grid count is 1000000000, at most 1000"},
+        {"a hundred thousand grid entries", "levels/worlds/field_01_meadow.json",
+         [&](json& w) {
+             auto& grids = w["groupsPlantsSpawnDots"][0]["grids"];
+             grids = copies(grids[0], 100000);
+         },
+         "/groupsPlantsSpawnDots/0/grids: 100000 entries, at most 20000"},
+        {"plant places beyond the world's limit", "levels/worlds/field_01_meadow.json",
+         [](json& w) {
+             w["groupsPlantsSpawnDots"][0]["grids"][0]["count"] = {1000, 1000};
+         },
+         "the number of plant places so far is 1000"},
+        {"a wall centre at the edge of an int", "levels/worlds/field_01_meadow.json",
+         [](json& w) {
+             w["walls"][0]["center"] = {-2147483648LL, 0};
+         },
+         "/walls/0/center: a distance is"},
+        {"a field a hundred kilometres wide", "levels/worlds/field_01_meadow.json",
+         [](json& w) {
+             w["walls"][0]["size"] = {100000, 2};
+         },
+         "/walls/0/size: a distance is 100000, at most 10000"},
+        {"a hundred thousand wreck parts", "harvester/harvester.json",
+         [&](json& h) { h["Wreck"]["Parts"] = copies(h["Wreck"]["Parts"][0], 100000); },
+         "/Wreck/Parts: 100000 entries, at most 64"},
+        {"a billion bots", "levels/levels.json", [](json& l) { l["levels"][0]["botsCount"] = 1000000000; },
+         "/levels/0/botsCount: botsCount is 1000000000, at most 64"},
+        {"a hundred thousand levels", "levels/levels.json",
+         [&](json& l) { l["levels"] = copies(l["levels"][0], 100000); },
+         "/levels: 100000 entries, at most 1000"},
+        {"a level id of 100 kB", "levels/levels.json",
+         [](json& l) { l["levels"][0]["LevelId"] = std::string(100000, 'x'); },
+         "/levels/0/LevelId: a text of 100000 bytes, at most 4096"},
+        {"a tile of ten thousand plants", "levels/worlds/plant_tiles.json",
+         [](json& t) { t["default"]["plantsCountX"] = 10000; },
+         "/default/plantsCountX: plantsCountX is 10000, at most 16"},
+        {"a hundred thousand names", "names/player_names.json",
+         [&](json& n) { n["names"] = copies("Bot", 100000); }, "/names: 100000 entries, at most 10000"},
+        {"a composite of a hundred thousand children", "ai/bot_tree.json",
+         [&](json& t) { t["root"]["children"] = copies(t["root"]["children"][0], 100000); },
+         "/root/children: 100000 children, at most 64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = Slurp(assets / c.file);
+        json doc = json::parse(original);
+        c.change(doc);
+        Write(c.file, doc.dump());
+        ProcessResult r = Run();
+        EXPECT_EQ(ExitCode(r), kBadData) << r.err.substr(0, 2000);
+        EXPECT_EQ(Lines(r.err), 1u) << r.err.substr(0, 2000);
+        EXPECT_THAT(r.err, HasSubstr(fs::path(c.file).filename().string()));
+        EXPECT_THAT(r.err, HasSubstr(c.expected)) << r.err.substr(0, 2000);
+        Write(c.file, original);
+    }
+}
+
+// A missing file that another file names: the message names the referring entry, and a huge name
+// is cut to what one line can carry.
+TEST_F(HostileFilesTest, AMissingReferencedFileNamesItsReferrerInOneShortLine) {
+    nlohmann::json levels = nlohmann::json::parse(Slurp(assets / "levels/levels.json"));
+    levels["levels"][0]["levelWorldTemplate"] = "levels/worlds/" + std::string(4000, 'w');
+    Write("levels/levels.json", levels.dump());
+    ProcessResult r = Run();
+    EXPECT_EQ(ExitCode(r), kBadData) << r.err;
+    EXPECT_EQ(Lines(r.err), 1u) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("file not found"));
+    EXPECT_THAT(r.err, HasSubstr("levels.json /levels/0/levelWorldTemplate"));
+    EXPECT_LT(r.err.size(), 600u) << r.err;
+}
+
 // A tmpfs mount of its own, where the machine lets the tests mount one (as root, outside a locked
 // container); the cases that need one are skipped elsewhere, and the injected failures of the store's
 // own tests stand in for them.

@@ -242,7 +242,7 @@ bool JsonAssetReader::ReadObject(std::string_view key, const ReadFields& read) {
     return true;
 }
 
-bool JsonAssetReader::ReadObjects(std::string_view key, const ReadFields& read, std::size_t maxEntries) {
+bool JsonAssetReader::ReadObjects(std::string_view key, std::size_t maxEntries, const ReadFields& read) {
     const json* v = FindArray(key, maxEntries, "objects");
     if (!v) return false;
     for (std::size_t i = 0; i < v->size(); ++i)

@@ -56,7 +56,10 @@ public:
     // These two return whether the key was there.
     bool ReadObject(std::string_view key, const ReadFields& read);
     // An array of objects; `read` sees each element in order.
-    bool ReadObjects(std::string_view key, const ReadFields& read, std::size_t maxEntries = MaxEntries);
+    bool ReadObjects(std::string_view key, const ReadFields& read) {
+        return ReadObjects(key, MaxEntries, read);
+    }
+    bool ReadObjects(std::string_view key, std::size_t maxEntries, const ReadFields& read);
 
     // For fields that have no usable default.
     void Require(std::string_view key) const;
