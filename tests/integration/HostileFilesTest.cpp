@@ -145,9 +145,10 @@ TEST_F(HostileFilesTest, HugeSizesAreRefusedWithTheEntryAndTheLimit) {
          "/Wreck/Parts: 100000 entries, at most 64"},
         {"a billion bots", "levels/levels.json", [](json& l) { l["levels"][0]["botsCount"] = 1000000000; },
          "/levels/0/botsCount: botsCount is 1000000000, at most 64"},
+        {"two thousand levels", "levels/levels.json",
+         [&](json& l) { l["levels"] = copies(l["levels"][0], 2000); }, "/levels: 2000 entries, at most 1000"},
         {"a hundred thousand levels", "levels/levels.json",
-         [&](json& l) { l["levels"] = copies(l["levels"][0], 100000); },
-         "/levels: 100000 entries, at most 1000"},
+         [&](json& l) { l["levels"] = copies(l["levels"][0], 100000); }, "bytes, at most 16777216"},
         {"a level id of 100 kB", "levels/levels.json",
          [](json& l) { l["levels"][0]["LevelId"] = std::string(100000, 'x'); },
          "/levels/0/LevelId: a text of 100000 bytes, at most 4096"},
@@ -156,9 +157,9 @@ TEST_F(HostileFilesTest, HugeSizesAreRefusedWithTheEntryAndTheLimit) {
          "/default/plantsCountX: plantsCountX is 10000, at most 16"},
         {"a hundred thousand names", "names/player_names.json",
          [&](json& n) { n["names"] = copies("Bot", 100000); }, "/names: 100000 entries, at most 10000"},
-        {"a composite of a hundred thousand children", "ai/bot_tree.json",
-         [&](json& t) { t["root"]["children"] = copies(t["root"]["children"][0], 100000); },
-         "/root/children: 100000 children, at most 64"},
+        {"a composite of a hundred children", "ai/bot_tree.json",
+         [&](json& t) { t["root"]["children"] = copies(t["root"]["children"][0], 100); },
+         "/root/children: 100 children, at most 64"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

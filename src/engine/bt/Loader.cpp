@@ -219,7 +219,7 @@ void Fail(const std::string& source, std::string_view pointer, std::string_view 
     // Keys and values come from the file: one line, and no longer than a message can carry.
     throw LoadError(fmt::format("{}: {}: {}", BoundedJson::Excerpt(source),
                                 BoundedJson::Excerpt(pointer.empty() ? "(document)" : pointer),
-                                BoundedJson::Excerpt(problem)));
+                                BoundedJson::Excerpt(problem, 400)));
 }
 
 std::string Child(std::string_view pointer, std::string_view token) {

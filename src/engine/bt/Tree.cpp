@@ -44,6 +44,9 @@ TreeAsset TreeAsset::Load(const std::string& path, const TaskRegistry& registry)
 TreeAsset TreeAsset::Parse(std::string_view text, std::string source, const TaskRegistry& registry) {
     // Each node is an object inside a "children" array; literals may nest a few levels more.
     constexpr int kJsonDepth = 2 * MaxDepth + 8;
+    constexpr std::size_t kMaxBytes = 4 << 20; // the game's trees are a few kilobytes
+    if (text.size() > kMaxBytes)
+        throw LoadError(fmt::format("{}: a file of {} bytes, at most {}", source, text.size(), kMaxBytes));
     nlohmann::json document;
     try {
         document = BoundedJson::Parse(text, kJsonDepth);

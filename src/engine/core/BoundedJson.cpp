@@ -27,7 +27,7 @@ public:
     bool start_array(std::size_t) override { return Enter(); }
     bool end_array() override { return Leave(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        _error = std::string(BoundedJson::Reason(e));
+        _error = BoundedJson::Reason(e);
         return false;
     }
 
@@ -57,26 +57,35 @@ json BoundedJson::Parse(std::string_view text, int maxDepth) {
     try {
         return json::parse(text.begin(), text.end());
     } catch (const json::exception& e) {
-        throw Error(std::string(Reason(e)));
+        throw Error(Reason(e));
     }
 }
 
-std::string_view BoundedJson::Reason(const std::exception& e) {
+std::string BoundedJson::Reason(const std::exception& e) {
     std::string_view what = e.what();
     if (what.starts_with("[json.exception."))
         if (auto tag = what.find("] "); tag != std::string_view::npos) what.remove_prefix(tag + 2);
-    return what;
+    // "...; last read: '<token>'" quotes the file, and a token can be a whole line of it.
+    constexpr std::string_view kLastRead = "; last read: '";
+    auto quoted = what.find(kLastRead);
+    constexpr std::size_t kReason = 400;
+    if (quoted == std::string_view::npos) return Excerpt(what, kReason);
+    std::string_view token = what.substr(quoted + kLastRead.size());
+    if (token.ends_with('\'')) token.remove_suffix(1);
+    constexpr std::size_t kToken = 40;
+    std::string cut(token.substr(0, kToken));
+    if (token.size() > kToken) cut += "...";
+    return Excerpt(fmt::format("{}{}{}'", what.substr(0, quoted), kLastRead, cut), kReason);
 }
 
-std::string BoundedJson::Excerpt(std::string_view text) {
-    constexpr std::size_t kHead = 40, kTail = 100;
+std::string BoundedJson::Excerpt(std::string_view text, std::size_t length) {
     auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
     std::string out;
-    if (text.size() <= kHead + kTail + 3) {
+    if (text.size() <= length + 3) {
         out = text;
     } else {
         // Cut between characters, not inside one.
-        std::size_t head = kHead, tail = text.size() - kTail;
+        std::size_t head = length * 2 / 7, tail = text.size() - (length - length * 2 / 7);
         while (head > 0 && continuation(text[head])) --head;
         while (tail < text.size() && continuation(text[tail])) ++tail;
         out = fmt::format("{}...{}", text.substr(0, head), text.substr(tail));

@@ -19,11 +19,12 @@ struct BoundedJson {
 
     // maxDepth counts nested arrays and objects: {"a": [1]} is 2 deep.
     static nlohmann::json Parse(std::string_view text, int maxDepth);
-    // The library's message without its tag; for exceptions thrown by readers of a parsed value.
-    static std::string_view Reason(const std::exception& e);
+    // The library's message without its tag, on one line and with the text it last read cut short;
+    // for exceptions thrown by readers of a parsed value too.
+    static std::string Reason(const std::exception& e);
     // A name or value from a file as a one-line message can carry it: line breaks become spaces and
     // the middle of a long text is left out (the end of a path, its file name, says the most).
-    static std::string Excerpt(std::string_view text);
+    static std::string Excerpt(std::string_view text, std::size_t length = 140);
 };
 
 } // namespace engine

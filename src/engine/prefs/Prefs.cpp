@@ -24,6 +24,8 @@ constexpr const char* TempName = "prefs.json.tmp";
 constexpr const char* BackupTempName = "prefs.json.bak.tmp";
 // The store holds flat values; a later version may nest a little, never this deep.
 constexpr int kMaxDepth = 16;
+// A record is a few kilobytes; a file this large is not one of ours.
+constexpr std::size_t kMaxFileBytes = 64 << 20;
 
 std::string ErrorText(int error) {
     return std::error_code(error, std::generic_category()).message();
@@ -126,6 +128,8 @@ bool Prefs::LoadFile(const std::filesystem::path& path, std::string& text) {
     if (int error = _fs->ReadFile(path, text)) {
         if (error == ENOENT) return false;
         why = ErrorText(error);
+    } else if (text.size() > kMaxFileBytes) {
+        why = fmt::format("the file is {} bytes, at most {}", text.size(), kMaxFileBytes);
     } else if (Decode(text, _values, why)) {
         return true;
     }

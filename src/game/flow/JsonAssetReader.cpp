@@ -39,6 +39,10 @@ std::string Got(const json& value) {
 }
 
 json Parse(std::string_view text, std::string_view file) {
+    if (text.size() > JsonAssetReader::MaxFileBytes)
+        throw engine::AssetError(fmt::format("{}: a file of {} bytes, at most {}",
+                                             engine::BoundedJson::Excerpt(file), text.size(),
+                                             JsonAssetReader::MaxFileBytes));
     try {
         return engine::BoundedJson::Parse(text, JsonAssetReader::MaxDepth);
     } catch (const engine::BoundedJson::Error& e) {

@@ -3,9 +3,10 @@
 // throws engine::AssetError with one line naming the file, the JSON pointer and the problem. A key
 // nobody reads is logged as a warning and skipped ("_comment" is the author's note and stays quiet).
 // A key that is absent leaves its field alone, so fields keep their code defaults.
-// Sizes are bounded: a text nested deeper than MaxDepth, a string longer than MaxText and a list
-// longer than MaxEntries (or the reader's own limit) are refused, so a damaged file cannot run the
-// machine out of memory; the limits stand well above what the game's own data uses.
+// Sizes are bounded: a file larger than MaxFileBytes, a text nested deeper than MaxDepth, a string
+// longer than MaxText and a list longer than MaxEntries (or the reader's own limit) are refused, so a
+// damaged file cannot run the machine out of memory; the limits stand well above what the game's own
+// data uses.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -28,6 +29,7 @@ public:
     static constexpr int MaxDepth = 32;
     static constexpr std::size_t MaxText = 4096;
     static constexpr std::size_t MaxEntries = 10000;
+    static constexpr std::size_t MaxFileBytes = 16 << 20;
 
     // Reads a resource (a path under assets/) and walks its top-level object with `read`. `owner`
     // prefixes the warnings ("GameConfigLoader"). Returns the file name used in messages.
