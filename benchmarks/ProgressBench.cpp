@@ -7,7 +7,6 @@
 
 #include "../tests/game/progress/SaveFuzz.h"
 #include "Figures.h"
-#include "engine/core/Log.h"
 #include "game/progress/GameDataSaveObject.h"
 
 namespace {
@@ -16,8 +15,7 @@ constexpr long kFuzzInputs = 100000;
 
 void BM_SaveFuzz(benchmark::State& state) {
     progress_fuzz::Result result;
-    bool logWasOn = engine::Log::Enabled();
-    engine::Log::SetEnabled(false);
+    fuzzkit::QuietLog quiet;
     auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         game::GameData::ResetForTests();
@@ -25,7 +23,6 @@ void BM_SaveFuzz(benchmark::State& state) {
         result = fuzz.Run(kFuzzInputs);
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    engine::Log::SetEnabled(logWasOn);
     game::GameData::ResetForTests();
     bench::Figure("fuzz.save_inputs", static_cast<double>(result.inputs), "inputs");
     bench::Figure("fuzz.save_failures", static_cast<double>(result.failures), "inputs");

@@ -34,14 +34,16 @@ int main(int argc, char** argv) {
     bench::SilentReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    // The save and locale fuzzers report their own failures; together they are the fuzz figure.
+    // Each fuzzer reports its own failures (fuzz.<name>_failures); together they are the fuzz figure.
     auto& figures = bench::Figures();
-    auto save = figures.find("fuzz.save_failures"), locale = figures.find("fuzz.locale_failures");
-    if (save != figures.end() || locale != figures.end())
-        bench::Figure("fuzz.failures",
-                      (save != figures.end() ? save->second.first : 0) +
-                          (locale != figures.end() ? locale->second.first : 0),
-                      "inputs");
+    double failures = 0;
+    bool fuzzed = false;
+    for (const auto& [name, figure] : figures)
+        if (name.starts_with("fuzz.") && name.ends_with("_failures")) {
+            failures += figure.first;
+            fuzzed = true;
+        }
+    if (fuzzed) bench::Figure("fuzz.failures", failures, "inputs");
     for (auto& [name, figure] : bench::Figures())
         std::printf("{\"name\": \"%s\", \"value\": %.6g, \"unit\": \"%s\"}\n", name.c_str(), figure.first,
                     figure.second.c_str());

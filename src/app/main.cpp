@@ -20,6 +20,7 @@
 #include "game/content/VisualScene.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HeadlessSession.h"
+#include "game/records/Hub.h"
 #include "game/framework/UpdateSystem.h"
 #include "game/presentation/TraceWriter.h"
 #include "game/progress/GameData.h"
@@ -28,6 +29,10 @@
 #include <SDL.h>
 
 namespace {
+
+// Exit codes: 0 done, 1 a headless match did not end, 2 bad options or authored data, 3 the
+// progress could not be saved.
+constexpr int kSaveFailed = 3;
 
 volatile std::sig_atomic_t g_terminate = 0;
 void OnTerminate(int) {
@@ -60,6 +65,33 @@ std::filesystem::path DataDirectory(const Options& o) {
     }
     return std::filesystem::current_path() / "cropline-data";
 }
+
+// Whatever the log setting, the player hears that the progress was not saved: one line on standard
+// error per new failure, and the window's title while a window is up.
+class SaveFailureNotice {
+public:
+    SaveFailureNotice() {
+        _subscription = game::Hub::SaveFailed.Subscribe([this](const engine::PrefsResult* result) {
+            _failed = true;
+            std::string message = result ? result->message : std::string("unknown error");
+            if (message == _last) return;
+            _last = message;
+            std::fprintf(stderr, "cropline: your progress was not saved: %s\n", message.c_str());
+            if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+                SDL_SetWindowTitle(window, "Cropline - progress NOT saved (see the terminal)");
+        });
+    }
+    ~SaveFailureNotice() { _subscription.Dispose(); }
+    SaveFailureNotice(const SaveFailureNotice&) = delete;
+    SaveFailureNotice& operator=(const SaveFailureNotice&) = delete;
+    // The exit code of a run that would otherwise end with `rc`.
+    int ExitCode(int rc) const { return _failed && rc != 2 ? kSaveFailed : rc; }
+
+private:
+    engine::Disposable _subscription;
+    std::string _last;
+    bool _failed = false;
+};
 
 int RunHeadless(const Options& o) {
     engine::Application::isHeadless = true;
@@ -102,7 +134,7 @@ int RunHeadless(const Options& o) {
     long frames = 0;
     engine::FrameLoop::RunHeadless(scene, 1.0f / 60, [&] { return !session.Done() && frames++ < frameCap; });
 
-    game::GameData::Save();
+    session.Save();
     for (auto& s : session.Summaries()) std::printf("%s\n", game::HeadlessSession::ToJson(s).c_str());
     if (!session.Done()) {
         std::fprintf(stderr, "cropline: the match did not end (%ld frames)\n", frames);
@@ -146,6 +178,7 @@ int main(int argc, char** argv) {
     std::uint32_t seed = o.seed >= 0 ? static_cast<std::uint32_t>(o.seed) : std::random_device{}();
     engine::Random::InitState(seed);
 
+    SaveFailureNotice notice;
     game::GameData::OpenStore(DataDirectory(o));
     game::GameData::Create();
 
@@ -156,15 +189,16 @@ int main(int argc, char** argv) {
     });
 
     if (screenshot->count() > 0)
-        return app::RunScreenshot({o.screenshot, o.at, o.level, o.seed, o.quality, o.size, o.script});
+        return notice.ExitCode(
+            app::RunScreenshot({o.screenshot, o.at, o.level, o.seed, o.quality, o.size, o.script}));
     if (!o.script.empty() && o.headless) {
         std::fprintf(stderr, "cropline: --script plays in the window or with --screenshot, not --headless\n");
         return 2;
     }
     if (!o.headless) {
         int rc = app::RunWindow({o.level, o.seed, o.quality, o.size, false, o.script});
-        if (rc != app::kNoDisplay || !o.script.empty()) return rc;
+        if (rc != app::kNoDisplay || !o.script.empty()) return notice.ExitCode(rc);
         // No display: it said so in one line; play the headless match instead.
     }
-    return RunHeadless(o);
+    return notice.ExitCode(RunHeadless(o));
 }

@@ -1,75 +1,23 @@
 // Runs the real binary the way a person or a script would, and reads what it prints.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
-#include <vector>
 
-#include <algorithm>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "CroplineProcess.h"
+#include "engine/prefs/PrefsRecord.h"
+
 namespace fs = std::filesystem;
+using namespace cropline_process;
 
 namespace {
-
-struct ProcessResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// `prefix` goes in front of the binary (environment settings, a wrapper such as timeout).
-ProcessResult Cropline(const std::string& args, const std::string& prefix = "") {
-    static int runs = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("cropline-run-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string errFile = (dir / "stderr.txt").string();
-    // Each run keeps its save record in its own directory unless the test names one.
-    std::string data =
-        args.find("--data-dir") == std::string::npos ? " --data-dir " + (dir / "data").string() : "";
-    std::string cmd = prefix + std::string(CROPLINE_BINARY) + " " + args + data + " 2>" + errFile;
-    ProcessResult r;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-        r.status = pclose(p);
-    }
-    std::ifstream e(errFile);
-    std::stringstream ss;
-    ss << e.rdbuf();
-    r.err = ss.str();
-    return r;
-}
-
-std::string LastLine(const std::string& text) {
-    auto end = text.find_last_not_of('\n');
-    if (end == std::string::npos) return {};
-    auto start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1,
-                       end - (start == std::string::npos ? 0 : start + 1) + 1);
-}
-
-std::vector<nlohmann::json> ReadLines(const fs::path& file) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class HeadlessRunTest : public ::testing::Test {
 protected:
@@ -195,8 +143,25 @@ TEST_F(HeadlessRunTest, AnUnknownConfigurationKeyIsOnlyAWarning) {
 }
 
 // SIGTERM (and Ctrl+C) quit whatever is running, through the same quit that closing the window
-// takes, and the save record is written on the way out.
+// takes, and the save record is written on the way out. The match cannot end (no bots, no trucks to
+// crash into, an endless round), so nothing saves before the quit; an old record that start-up
+// migrates can only reach the disk through the quit save.
 TEST_F(HeadlessRunTest, TerminatingAnyModeQuitsCleanlyAndSaves) {
+    const fs::path assets = dir / "assets";
+    CopyAssets(assets);
+    auto edit = [&](const char* file, const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json doc = nlohmann::json::parse(Slurp(assets / file));
+        change(doc);
+        std::ofstream(assets / file, std::ios::trunc) << doc.dump();
+    };
+    edit("config/game_config.json", [](nlohmann::json& c) {
+        c["RoundTime"] = 1e6;
+        c["Harvest"]["AmountPerTruck"] = 1000000000000000LL;
+    });
+    edit("levels/levels.json", [](nlohmann::json& l) { l["levels"][0]["botsCount"] = 0; });
+    const std::string seed = engine::PrefsRecord::Wrap(
+        nlohmann::json{{"gamedata", R"({"playerName":"Old","lastOpenLevel":3})"}}.dump());
+
     struct Case {
         const char* name;
         const char* args;
@@ -208,10 +173,21 @@ TEST_F(HeadlessRunTest, TerminatingAnyModeQuitsCleanlyAndSaves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path data = dir / c.name;
-        ProcessResult r = Cropline(std::string(c.args) + " --data-dir " + data.string(),
-                                   "SDL_VIDEODRIVER=offscreen timeout --preserve-status -s TERM -k 20 4 ");
+        fs::create_directories(data);
+        std::ofstream(data / "prefs.json", std::ios::binary) << seed;
+        ProcessResult r =
+            Cropline(std::string(c.args) + " --assets " + assets.string() + " --data-dir " + data.string(),
+                     "SDL_VIDEODRIVER=offscreen timeout --preserve-status -s TERM -k 20 4 ");
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(fs::exists(data / "prefs.json")) << r.err;
+        EXPECT_EQ(Slurp(data / "prefs.json.bak"), seed) << r.err;
+        std::string_view stored;
+        std::string why;
+        const std::string file = Slurp(data / "prefs.json");
+        ASSERT_TRUE(engine::PrefsRecord::Unwrap(file, stored, why)) << why;
+        auto record = nlohmann::json::parse(nlohmann::json::parse(stored)["gamedata"].get<std::string>());
+        EXPECT_EQ(record["playerName"], "Old");
+        EXPECT_EQ(record["lastOpenLevel"], -1);
+        EXPECT_EQ(record["LastOpenLevelId"], "field_03_riverside");
     }
 }
 

@@ -374,11 +374,17 @@ private:
 // A checked tree file from which any number of trees are made (one per agent).
 class TreeAsset {
 public:
+    // Bounds on what a file may ask for, far above any tree the game authors: nodes nested deeper,
+    // composites with more children or trees with more nodes or variables are refused.
+    static constexpr int MaxDepth = 32;
+    static constexpr std::size_t MaxChildren = 64;
+    static constexpr std::size_t MaxNodes = 1024;
+    static constexpr std::size_t MaxVariables = 256;
+
     // Each throws LoadError naming the source, the JSON pointer and the problem.
     static TreeAsset Load(const std::string& path, const TaskRegistry& registry);
     static TreeAsset Parse(std::string_view text, std::string source, const TaskRegistry& registry);
-    static TreeAsset FromJson(const nlohmann::json& document, std::string source,
-                              const TaskRegistry& registry);
+    static TreeAsset FromJson(nlohmann::json document, std::string source, const TaskRegistry& registry);
 
     // Builds the tree and sets up its tasks with the owner.
     template <class T> Tree Instantiate(T* owner) const { return Instantiate(Owner::Of(owner)); }

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/BoundedJson.h"
+
 namespace engine::bt::detail {
 namespace {
 
@@ -57,6 +59,9 @@ public:
         if (it == doc.end()) return;
         if (!it->is_object())
             Fail(_asset.source, "/variables", "\"variables\" must be an object of name: type");
+        if (it->size() > TreeAsset::MaxVariables)
+            Fail(_asset.source, "/variables",
+                 fmt::format("{} variables, at most {}", it->size(), TreeAsset::MaxVariables));
         for (const auto& [name, decl] : it->items()) {
             const std::string pointer = Child("/variables", name);
             if (name.empty() || name[0] == '$')
@@ -83,7 +88,13 @@ public:
         }
     }
 
-    NodePtr Node(const json& node, const std::string& pointer) {
+    // depth is 1 for the root; the builder recurses once per level, so the depth is bounded first.
+    NodePtr Node(const json& node, const std::string& pointer, int depth = 1) {
+        if (depth > TreeAsset::MaxDepth)
+            Fail(_asset.source, pointer,
+                 fmt::format("nodes nested deeper than {} levels", TreeAsset::MaxDepth));
+        if (++_nodes > TreeAsset::MaxNodes)
+            Fail(_asset.source, pointer, fmt::format("more than {} nodes in the tree", TreeAsset::MaxNodes));
         if (!node.is_object()) Fail(_asset.source, pointer, "a node must be an object");
         const auto task = node.find("task");
         const auto type = node.find("type");
@@ -96,7 +107,7 @@ public:
         const auto& name = type->get_ref<const std::string&>();
         if (name == "Sequence") {
             Keys(node, pointer, {"type", "children", "comment"});
-            return std::make_unique<Sequence>(Children(node, pointer));
+            return std::make_unique<Sequence>(Children(node, pointer, depth));
         }
         if (name == "Selector" || name == "PrioritySelector") {
             Keys(node, pointer, {"type", "children", "order", "comment"});
@@ -107,14 +118,14 @@ public:
                 else if (*order != "authored")
                     Fail(_asset.source, Child(pointer, "order"), "\"order\" is \"authored\" or \"priority\"");
             }
-            return std::make_unique<Selector>(Children(node, pointer), name == "PrioritySelector",
+            return std::make_unique<Selector>(Children(node, pointer, depth), name == "PrioritySelector",
                                               byPriority);
         }
         if (name == "Inverter" || name == "AlwaysSucceed") {
             Keys(node, pointer, {"type", "child", "comment"});
             const auto child = node.find("child");
             if (child == node.end()) Fail(_asset.source, pointer, Quoted(name) + " needs a \"child\"");
-            NodePtr built = Node(*child, Child(pointer, "child"));
+            NodePtr built = Node(*child, Child(pointer, "child"), depth + 1);
             if (name == "Inverter") return std::make_unique<Inverter>(std::move(built));
             return std::make_unique<AlwaysSucceed>(std::move(built));
         }
@@ -132,14 +143,18 @@ private:
                 Fail(_asset.source, Child(pointer, key), fmt::format("unknown key {}", Quoted(key)));
     }
 
-    std::vector<NodePtr> Children(const json& node, const std::string& pointer) {
+    std::vector<NodePtr> Children(const json& node, const std::string& pointer, int depth) {
         const auto children = node.find("children");
         if (children == node.end() || !children->is_array() || children->empty())
             Fail(_asset.source, pointer, "a composite needs a non-empty \"children\" array");
+        if (children->size() > TreeAsset::MaxChildren)
+            Fail(_asset.source, Child(pointer, "children"),
+                 fmt::format("{} children, at most {}", children->size(), TreeAsset::MaxChildren));
         std::vector<NodePtr> built;
         built.reserve(children->size());
         for (std::size_t i = 0; i < children->size(); ++i)
-            built.push_back(Node((*children)[i], Child(Child(pointer, "children"), std::to_string(i))));
+            built.push_back(
+                Node((*children)[i], Child(Child(pointer, "children"), std::to_string(i)), depth + 1));
         return built;
     }
 
@@ -195,12 +210,16 @@ private:
 
     const AssetImpl& _asset;
     TreeImpl& _tree;
+    std::size_t _nodes = 0;
 };
 
 } // namespace
 
 void Fail(const std::string& source, std::string_view pointer, std::string_view problem) {
-    throw LoadError(fmt::format("{}: {}: {}", source, pointer.empty() ? "(document)" : pointer, problem));
+    // Keys and values come from the file: one line, and no longer than a message can carry.
+    throw LoadError(fmt::format("{}: {}: {}", BoundedJson::Excerpt(source),
+                                BoundedJson::Excerpt(pointer.empty() ? "(document)" : pointer),
+                                BoundedJson::Excerpt(problem, 400)));
 }
 
 std::string Child(std::string_view pointer, std::string_view token) {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/bt/Loader.h"
+#include "engine/core/BoundedJson.h"
 
 namespace engine::bt {
 
@@ -41,23 +42,31 @@ TreeAsset TreeAsset::Load(const std::string& path, const TaskRegistry& registry)
 }
 
 TreeAsset TreeAsset::Parse(std::string_view text, std::string source, const TaskRegistry& registry) {
+    // Each node is an object inside a "children" array; literals may nest a few levels more.
+    constexpr int kJsonDepth = 2 * MaxDepth + 8;
+    constexpr std::size_t kMaxBytes = 4 << 20; // the game's trees are a few kilobytes
+    if (text.size() > kMaxBytes)
+        throw LoadError(fmt::format("{}: a file of {} bytes, at most {}", source, text.size(), kMaxBytes));
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+        document = BoundedJson::Parse(text, kJsonDepth);
+    } catch (const BoundedJson::Error& e) {
         throw LoadError(fmt::format("{}: invalid JSON: {}", source, e.what()));
     }
-    return FromJson(document, std::move(source), registry);
+    return FromJson(std::move(document), std::move(source), registry);
 }
 
-TreeAsset TreeAsset::FromJson(const nlohmann::json& document, std::string source,
-                              const TaskRegistry& registry) {
+TreeAsset TreeAsset::FromJson(nlohmann::json document, std::string source, const TaskRegistry& registry) {
     auto impl = std::make_shared<detail::AssetImpl>();
     impl->source = std::move(source);
-    impl->document = document;
+    impl->document = std::move(document);
     impl->registry = &registry;
     // Binding every task once now makes a bad file fail at load, not when the first agent is made.
-    impl->Build(Owner{}, false);
+    try {
+        impl->Build(Owner{}, false);
+    } catch (const nlohmann::json::exception& e) {
+        throw LoadError(fmt::format("{}: {}", impl->source, BoundedJson::Reason(e)));
+    }
     return TreeAsset(std::move(impl));
 }
 

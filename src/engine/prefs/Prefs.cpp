@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsRecord.h"
 
@@ -21,6 +22,10 @@ namespace engine {
 namespace {
 constexpr const char* TempName = "prefs.json.tmp";
 constexpr const char* BackupTempName = "prefs.json.bak.tmp";
+// The store holds flat values; a later version may nest a little, never this deep.
+constexpr int kMaxDepth = 16;
+// A record is a few kilobytes; a file this large is not one of ours.
+constexpr std::size_t kMaxFileBytes = 64 << 20;
 
 std::string ErrorText(int error) {
     return std::error_code(error, std::generic_category()).message();
@@ -56,9 +61,11 @@ constexpr std::int64_t IntMax = std::numeric_limits<int>::max();
 template <class Values> bool Decode(std::string_view file, Values& values, std::string& why) {
     std::string_view text;
     if (!PrefsRecord::Unwrap(file, text, why)) return false;
-    nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
-    if (data.is_discarded()) {
-        why = "the data is not JSON";
+    nlohmann::json data;
+    try {
+        data = BoundedJson::Parse(text, kMaxDepth);
+    } catch (const BoundedJson::Error& e) {
+        why = fmt::format("the data is not JSON we can read: {}", e.what());
         return false;
     }
     if (!data.is_object()) {
@@ -81,7 +88,8 @@ template <class Values> bool Decode(std::string_view file, Values& values, std::
             values.emplace(key, value.template get<std::string>());
         } else {
             // The checksum passed, so this was written on purpose (a later version?): keep the rest.
-            Log::Warningf("Prefs:: skipping \"{}\": {} is not an int, float or string", key, value.dump());
+            Log::Warningf("Prefs:: skipping \"{}\": {} is not an int, float or string", key,
+                          value.type_name());
         }
     }
     return true;
@@ -101,6 +109,8 @@ Prefs Prefs::Open(std::filesystem::path dir, std::shared_ptr<PrefsFileSystem> fs
 void Prefs::Load() {
     if (int error = _fs->CreateDirectories(_dir))
         Log::Errorf("Prefs:: cannot create {}: {}", _dir.string(), ErrorText(error));
+    // A save that was cut short leaves its temporary file; it never holds the only copy of a record.
+    for (const char* name : {TempName, BackupTempName}) _fs->Remove(_dir / name);
     std::string text;
     if (LoadFile(_dir / FileName, text)) {
         _loadedFrom = PrefsSource::Primary;
@@ -118,6 +128,8 @@ bool Prefs::LoadFile(const std::filesystem::path& path, std::string& text) {
     if (int error = _fs->ReadFile(path, text)) {
         if (error == ENOENT) return false;
         why = ErrorText(error);
+    } else if (text.size() > kMaxFileBytes) {
+        why = fmt::format("the file is {} bytes, at most {}", text.size(), kMaxFileBytes);
     } else if (Decode(text, _values, why)) {
         return true;
     }

@@ -67,11 +67,14 @@ void ReadSettings(JsonAssetReader& r, Settings& s) {
         b.Read("MinAlpha", s.BlinkMinAlpha);
         b.Read("MaxAlpha", s.BlinkMaxAlpha);
         if (s.BlinkCycles < 1) b.Fail("Cycles", "must be at least 1");
+        b.CheckAtMost("Cycles", s.BlinkCycles, 1000, "Cycles");
     });
     r.ReadObject("Wreck", [&s](JsonAssetReader& w) {
         HarvesterAssetFields::ReadVector3(w, "Epicenter", s.Epicenter);
         bool any = false;
-        w.ReadObjects("Parts", [&s, &any](JsonAssetReader& p) {
+        // Each part is a body of its own in every explosion; the model has a dozen.
+        constexpr std::size_t kMaxParts = 64;
+        w.ReadObjects("Parts", kMaxParts, [&s, &any](JsonAssetReader& p) {
             if (!any) s.WreckParts.clear();
             any = true;
             HarvesterTemplate::WreckPart part;

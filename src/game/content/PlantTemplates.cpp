@@ -49,6 +49,10 @@ void ReadTile(JsonAssetReader& r, PlantTileSettings& t) {
     if (t.sizeZ <= 0) r.Fail("sizeZ", "must be above 0");
     if (t.plantsCountX < 1) r.Fail("plantsCountX", "a tile needs at least one plant along X");
     if (t.plantsCountZ < 1) r.Fail("plantsCountZ", "a tile needs at least one plant along Z");
+    // Every plant place grows a whole tile: the game's own tiles hold 9 to 16 plants.
+    constexpr int kMaxPlantsAlong = 16;
+    r.CheckAtMost("plantsCountX", t.plantsCountX, kMaxPlantsAlong, "plantsCountX");
+    r.CheckAtMost("plantsCountZ", t.plantsCountZ, kMaxPlantsAlong, "plantsCountZ");
     if (t.delta < 0) r.Fail("delta", "must not be negative");
     if (t.plantRadius <= 0) r.Fail("plantRadius", "must be above 0");
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include <fmt/format.h>
@@ -18,17 +19,32 @@ namespace game {
 namespace {
 constexpr std::string_view kOwner = "WorldLoader";
 
-engine::Vector2 ReadPair(JsonAssetReader& r, std::string_view key, bool required) {
+// What a world may ask for, far above the game's own fields (about 200 m across, 8 boxes, 16 spawn
+// points, 50 plant groups and 1,600 plant places): a damaged file must not run the machine out of
+// memory or hang the match.
+constexpr float kMaxCoordinate = 5000; // metres from the origin, on either axis
+constexpr float kMaxExtent = 10000;    // metres, a box's size on either axis
+constexpr float kMaxHeight = 1000;
+constexpr int kMaxGridCount = 1000;       // places along one side of a grid
+constexpr std::size_t kMaxPlaces = 20000; // plant places in the whole world
+constexpr std::size_t kMaxBoxes = 256;    // walls, and blocks
+constexpr std::size_t kMaxSpawnDots = 256;
+constexpr std::size_t kMaxGroups = 256;
+
+engine::Vector2 ReadPair(JsonAssetReader& r, std::string_view key, bool required,
+                         float limit = kMaxCoordinate) {
     if (required) r.Require(key);
     std::vector<float> values;
-    r.Read(key, values);
+    r.Read(key, values, 2);
     if (values.empty() && !required) return engine::Vector2(0);
     if (values.size() != 2) r.Fail(key, "expected two numbers, [x, z]");
+    for (float v : values) r.CheckAtMost(key, std::fabs(v), limit, "a distance");
     return {values[0], values[1]};
 }
 
 int ReadCount(JsonAssetReader& r, std::string_view key, float value) {
     if (value < 1 || std::floor(value) != value) r.Fail(key, "counts must be whole numbers of 1 or more");
+    r.CheckAtMost(key, value, kMaxGridCount, "a grid count");
     return static_cast<int>(value);
 }
 
@@ -46,7 +62,7 @@ void CheckClear(JsonAssetReader& r, std::string_view key, const WorldData& world
 
 // Walls and blocks: both named boxes; their names share one space.
 void ReadWalls(JsonAssetReader& r, std::string_view key, bool block, WorldData& world) {
-    r.ReadObjects(key, [&](JsonAssetReader& e) {
+    r.ReadObjects(key, kMaxBoxes, [&](JsonAssetReader& e) {
         WorldData::Wall w;
         w.block = block;
         e.Require("name");
@@ -54,10 +70,11 @@ void ReadWalls(JsonAssetReader& r, std::string_view key, bool block, WorldData& 
         if (w.name.empty()) e.Fail("name", "must not be empty");
         if (world.FindWall(w.name)) e.Fail("name", fmt::format("\"{}\" names another wall or block", w.name));
         w.center = ReadPair(e, "center", true);
-        w.size = ReadPair(e, "size", true);
+        w.size = ReadPair(e, "size", true, kMaxExtent);
         if (w.size.x <= 0 || w.size.y <= 0) e.Fail("size", "must be above 0 on both axes");
         e.Read("height", w.height);
         if (w.height <= 0) e.Fail("height", "must be above 0");
+        e.CheckAtMost("height", w.height, kMaxHeight, "the height");
         w.color = block ? engine::Color{0.36f, 0.5f, 0.62f, 1} : engine::Color{0.55f, 0.42f, 0.3f, 1};
         e.ReadColor("color", w.color);
         world.walls.push_back(std::move(w));
@@ -107,7 +124,7 @@ void ReadWorld(JsonAssetReader& r, WorldData& world) {
     r.ReadColor("groundColor", world.groundColor);
 
     r.Require("harvesterSpawnDots");
-    r.ReadObjects("harvesterSpawnDots", [&](JsonAssetReader& e) {
+    r.ReadObjects("harvesterSpawnDots", kMaxSpawnDots, [&](JsonAssetReader& e) {
         WorldData::SpawnDot dot;
         dot.at = ReadPair(e, "at", true);
         e.Read("course", dot.course);
@@ -116,16 +133,27 @@ void ReadWorld(JsonAssetReader& r, WorldData& world) {
     });
     if (world.harvesterSpawnDots.empty()) r.Fail("harvesterSpawnDots", "needs at least one spawn point");
 
+    std::size_t places = 0;
+    auto place = [&places](JsonAssetReader& e, std::string_view key, std::size_t count) {
+        places += count;
+        e.CheckAtMost(key, static_cast<double>(places), kMaxPlaces, "the number of plant places so far");
+    };
     r.Require("groupsPlantsSpawnDots");
-    r.ReadObjects("groupsPlantsSpawnDots", [&](JsonAssetReader& g) {
+    r.ReadObjects("groupsPlantsSpawnDots", kMaxGroups, [&](JsonAssetReader& g) {
         WorldData::Group group;
         g.Read("name", group.name);
-        g.ReadObjects("grids", [&](JsonAssetReader& e) {
+        g.ReadObjects("grids", kMaxPlaces, [&](JsonAssetReader& e) {
             engine::Vector2 from = ReadPair(e, "from", true);
             e.Require("count");
-            engine::Vector2 countValues = ReadPair(e, "count", true);
+            engine::Vector2 countValues = ReadPair(e, "count", true, std::numeric_limits<float>::max());
             int nx = ReadCount(e, "count", countValues.x), nz = ReadCount(e, "count", countValues.y);
+            place(e, "count", static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz));
             engine::Vector2 step = ReadPair(e, "step", true);
+            // The far corner stays within the bounds too.
+            e.CheckAtMost("step", std::fabs(from.x + step.x * static_cast<float>(nx - 1)), kMaxCoordinate,
+                          "a distance");
+            e.CheckAtMost("step", std::fabs(from.y + step.y * static_cast<float>(nz - 1)), kMaxCoordinate,
+                          "a distance");
             float angle = 0;
             e.Read("angle", angle);
             for (int i = 0; i < nx; ++i) {
@@ -137,12 +165,13 @@ void ReadWorld(JsonAssetReader& r, WorldData& world) {
                 }
             }
         });
-        g.ReadObjects("spawnDots", [&](JsonAssetReader& e) {
-            WorldData::Place place;
-            place.at = ReadPair(e, "at", true);
-            e.Read("angle", place.angle);
-            CheckClear(e, "at", world, place.at, "the plant place");
-            group.spawnDots.push_back(place);
+        g.ReadObjects("spawnDots", kMaxPlaces, [&](JsonAssetReader& e) {
+            place(e, "at", 1);
+            WorldData::Place dot;
+            dot.at = ReadPair(e, "at", true);
+            e.Read("angle", dot.angle);
+            CheckClear(e, "at", world, dot.at, "the plant place");
+            group.spawnDots.push_back(dot);
         });
         if (group.spawnDots.empty())
             g.Fail("spawnDots", "a plant group needs at least one place (grids or spawnDots)");

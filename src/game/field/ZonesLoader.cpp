@@ -30,7 +30,9 @@ std::vector<ZoneInfo> ZonesLoader::ReadZones(JsonAssetReader& world, const WallL
     std::vector<ZoneInfo> zones;
     std::string outer; // label of the outer zone, once seen
     world.Require("zones");
-    world.ReadObjects("zones", [&](JsonAssetReader& z) {
+    // Every harvester is kept inside the zones each frame; the game's fields have up to six.
+    constexpr std::size_t kMaxZones = 64;
+    world.ReadObjects("zones", kMaxZones, [&](JsonAssetReader& z) {
         ZoneInfo zone;
         z.Read("ZoneName", zone.m_ZoneName);
         const std::string label = Label(zone, zones.size());

@@ -50,9 +50,15 @@ HeadlessSession::HeadlessSession(GameManager& manager, Options options)
 void HeadlessSession::BackInTheMenu() {
     IngameManager* ingame = IngameManager::Instance();
     if (_played && ingame && _options.levels) MatchCollector::CollectAndUnlock(*ingame, *_options.levels);
-    if (_played) GameData::Save();
-    _played = false;
+    if (_played) Save();
     if (ingame) ingame->SetCurrentLevelId(ChooseLevel());
+}
+
+engine::PrefsResult HeadlessSession::Save() {
+    engine::PrefsResult result = GameData::Save();
+    if (_played && !_summaries.empty()) _summaries.back().saved = result.Ok();
+    _played = false;
+    return result;
 }
 
 std::string HeadlessSession::ChooseLevel() const {
@@ -107,9 +113,10 @@ std::string HeadlessSession::ToJson(const MatchSummary& s) {
                            {"level", p.level}});
     // The reason a match ended is its result; both keys are kept for readers of either.
     return fmt::format("{{\"result\": \"{}\", \"reason\": \"{}\", \"roundTime\": {:g}, \"gameSeconds\": "
-                       "{:.3f}, \"frames\": {}, \"level\": {}, \"fieldTotal\": {}, \"players\": {}}}",
+                       "{:.3f}, \"frames\": {}, \"level\": {}, \"fieldTotal\": {}, \"saved\": {}, "
+                       "\"players\": {}}}",
                        ToString(s.result), ToString(s.result), s.roundTime, s.gameSeconds, s.frames,
-                       nlohmann::json(s.level).dump(), s.fieldTotal, players.dump());
+                       nlohmann::json(s.level).dump(), s.fieldTotal, s.saved, players.dump());
 }
 
 } // namespace game

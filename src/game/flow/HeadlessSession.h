@@ -8,6 +8,7 @@
 
 #include "engine/core/Disposable.h"
 #include "engine/core/RecyclingHeap.h"
+#include "engine/prefs/Prefs.h"
 #include "game/records/GameState.h"
 
 namespace game {
@@ -36,6 +37,9 @@ public:
         float roundTime = 0;
         double gameSeconds = 0;
         long frames = 0;
+        // Whether the save after the match wrote the record (a match the run ended in the middle of
+        // the next one still counts as saved by the save on the way out).
+        bool saved = true;
     };
 
     struct Options {
@@ -54,6 +58,9 @@ public:
     // The field id the next match plays; empty when the asked-for field does not exist.
     std::string ChooseLevel() const;
     const std::vector<MatchSummary>& Summaries() const { return _summaries; }
+    // Saves the record as the menu does after a match; the last match's summary says how it went.
+    // The run calls it once more on its way out.
+    engine::PrefsResult Save();
     // The summary as one JSON line (no newline).
     static std::string ToJson(const MatchSummary& s);
 

@@ -1,11 +1,24 @@
 #include "game/opponents/PlayerNames.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
+#include "game/records/JsonAssetReader.h"
 
 namespace game {
+namespace {
+constexpr std::string_view kOwner = "PlayerNames";
+
+void Read(JsonAssetReader& r, PlayerNames& out) {
+    std::vector<std::string> names;
+    r.Read("names", names);
+    if (names.empty()) r.Fail("names", "a non-empty list of names is required");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i].empty())
+            r.Fail("names", fmt::format("entry {} is empty; a name is a non-empty text", i));
+    out.SetNames(std::move(names));
+}
+} // namespace
 
 std::string PlayerNames::Roll() {
     if (_rndList.empty()) _rndList = _names;
@@ -17,33 +30,16 @@ std::string PlayerNames::Roll() {
 }
 
 PlayerNames PlayerNames::Load(std::string_view path) {
-    auto text = engine::Resources::LoadText(path);
-    if (!text)
-        throw engine::AssetError(std::string(path) + ": file not found under " +
-                                 engine::Resources::Root().string());
-    return Parse(*text, path);
+    PlayerNames result;
+    JsonAssetReader::ReadFile(path, kOwner, [&result](JsonAssetReader& r) { Read(r, result); });
+    result.SetName(std::string(path));
+    return result;
 }
 
 PlayerNames PlayerNames::Parse(std::string_view text, std::string_view file) {
-    const std::string where(file);
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw engine::AssetError(where + ": malformed JSON: " + e.what());
-    }
-    if (!doc.is_object() || !doc.contains("names") || !doc["names"].is_array() || doc["names"].empty())
-        throw engine::AssetError(where + ": /names: a non-empty list of names is required");
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < doc["names"].size(); ++i) {
-        const auto& n = doc["names"][i];
-        if (!n.is_string() || n.get<std::string>().empty())
-            throw engine::AssetError(where + ": /names/" + std::to_string(i) + ": expected a non-empty text");
-        names.push_back(n.get<std::string>());
-    }
     PlayerNames result;
+    JsonAssetReader::ReadText(text, file, kOwner, [&result](JsonAssetReader& r) { Read(r, result); });
     result.SetName(std::string(file));
-    result.SetNames(std::move(names));
     return result;
 }
 

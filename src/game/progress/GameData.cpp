@@ -64,8 +64,10 @@ engine::PrefsResult GameData::Save() {
     }
     _store->SetString(Constants::PPF_GAME_DATA, std::move(text));
     engine::PrefsResult result = _store->Save();
-    if (!result)
+    if (!result) {
         engine::Log::Error(fmt::format("GameData:: the save record was not written: {}", result.message));
+        Hub::SaveFailed.Fire(&result);
+    }
     return result;
 }
 

@@ -51,7 +51,8 @@ public:
     static engine::Prefs* Store() { return _store.get(); }
 
     // Writes the record (lookups copied into their lists first) and has the store write it to disk.
-    // A failure is logged and returned; the record stays in memory, so a later Save() can retry.
+    // A failure is logged, fired as Hub::SaveFailed and returned; the record stays in memory, so a
+    // later Save() can retry.
     static engine::PrefsResult Save();
     // Replaces the record with the stored one (lookups included); no stored text (or an empty one)
     // leaves it alone.

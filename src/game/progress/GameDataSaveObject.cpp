@@ -1,5 +1,6 @@
 #include "game/progress/GameDataSaveObject.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -9,19 +10,15 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
+
 namespace game {
 namespace {
 using nlohmann::json;
 
-// The record is three levels deep; anything nested deeper is not ours and is dropped while parsing,
-// so a hostile text cannot make the reader build (or later tear down) a deep tree.
-constexpr int kMaxDepth = 3;
-
-bool KeepShallow(int depth, json::parse_event_t event, json&) {
-    if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)
-        return depth <= kMaxDepth;
-    return true;
-}
+// The record is three levels deep; room for a later version to nest a little more, and a text nested
+// deeper is refused before it is built (copying or dumping a deep value recurses).
+constexpr int kMaxDepth = 16;
 
 bool IntValue(const json& v, int& out) {
     if (v.is_number_unsigned()) {
@@ -92,18 +89,29 @@ public:
         return false;
     }
     bool String(const json& v, std::string_view pointer, std::string& out) {
-        if (v.is_string()) {
-            out = v.get_ref<const std::string&>();
-            return true;
+        if (!v.is_string()) {
+            Expected(pointer, "a string", v);
+            return false;
         }
-        Expected(pointer, "a string", v);
-        return false;
+        const auto& text = v.get_ref<const std::string&>();
+        if (text.size() > GameDataSaveObject::MaxText) {
+            Problem(pointer,
+                    fmt::format("a text of {} bytes, at most {}", text.size(), GameDataSaveObject::MaxText));
+            return false;
+        }
+        out = text;
+        return true;
     }
-    // The array under `key`, or null (with a note) when the value is not one.
-    const json* Array(const json& v, std::string_view pointer) {
-        if (v.is_array()) return &v;
-        Expected(pointer, "an array", v);
-        return nullptr;
+    // The array, or null (with a note) when the value is not one; `count` is how many entries to read.
+    const json* Array(const json& v, std::string_view pointer, std::size_t& count) {
+        if (!v.is_array()) {
+            Expected(pointer, "an array", v);
+            return nullptr;
+        }
+        count = std::min(v.size(), GameDataSaveObject::MaxEntries);
+        if (count < v.size())
+            Problem(pointer, fmt::format("{} entries, only the first {} are kept", v.size(), count));
+        return &v;
     }
     std::string At(std::string_view pointer, std::size_t i) const {
         return _report ? fmt::format("{}/{}", pointer, i) : std::string();
@@ -117,9 +125,10 @@ private:
 };
 
 void ReadHarvested(Reader& r, const json& v, std::vector<PlantMetaData>& out) {
-    const json* list = r.Array(v, "/HarvestedPlantsData");
+    std::size_t count = 0;
+    const json* list = r.Array(v, "/HarvestedPlantsData", count);
     if (!list) return;
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const json& e = (*list)[i];
         std::string at = r.At("/HarvestedPlantsData", i);
         if (!e.is_object()) {
@@ -135,9 +144,10 @@ void ReadHarvested(Reader& r, const json& v, std::vector<PlantMetaData>& out) {
 }
 
 void ReadBests(Reader& r, const json& v, std::vector<LevelToBest>& out) {
-    const json* list = r.Array(v, "/LevelToBest");
+    std::size_t count = 0;
+    const json* list = r.Array(v, "/LevelToBest", count);
     if (!list) return;
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const json& e = (*list)[i];
         std::string at = r.At("/LevelToBest", i);
         if (!e.is_object()) {
@@ -160,10 +170,11 @@ void ReadBests(Reader& r, const json& v, std::vector<LevelToBest>& out) {
 }
 
 void ReadOldBests(Reader& r, const json& v, std::vector<float>& out) {
-    const json* list = r.Array(v, "/bestPercentLevels");
+    std::size_t count = 0;
+    const json* list = r.Array(v, "/bestPercentLevels", count);
     if (!list) return;
-    out.reserve(list->size());
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
         // Positions are level numbers: an unreadable value becomes 0 rather than shifting the rest.
         float f = 0;
         if (!r.Float((*list)[i], r.At("/bestPercentLevels", i), f)) f = 0;
@@ -172,9 +183,10 @@ void ReadOldBests(Reader& r, const json& v, std::vector<float>& out) {
 }
 
 void ReadSkinGroups(Reader& r, const json& v, std::vector<std::string>& out) {
-    const json* list = r.Array(v, "/UnlockedSkinGroups");
+    std::size_t count = 0;
+    const json* list = r.Array(v, "/UnlockedSkinGroups", count);
     if (!list) return;
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         std::string id;
         if (r.String((*list)[i], r.At("/UnlockedSkinGroups", i), id)) out.push_back(std::move(id));
     }
@@ -264,9 +276,11 @@ void AppendInt(std::string& out, int i) {
 
 GameDataSaveObject GameDataSaveObject::FromJson(std::string_view text, ReadReport* report) noexcept {
     try {
-        json root = json::parse(text.begin(), text.end(), KeepShallow, /*allow_exceptions=*/false);
-        if (root.is_discarded()) {
-            NoteUnreadable(report, "not a JSON text");
+        json root;
+        try {
+            root = engine::BoundedJson::Parse(text, kMaxDepth);
+        } catch (const engine::BoundedJson::Error& e) {
+            NoteUnreadable(report, fmt::format("not a JSON text: {}", e.what()));
             return {};
         }
         if (!root.is_object()) {

@@ -2,6 +2,7 @@
 // The one save record: settings, the player's name and every piece of progress that survives a restart.
 // It is stored as one JSON text (ToJson / FromJson); the two lookups are working copies, rebuilt after
 // reading and copied back into their lists before writing.
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -33,14 +34,19 @@ struct GameDataSaveObject {
     std::vector<std::string> UnlockedSkinGroups;
     std::set<std::string, std::less<>> UnlockedSkinGroupsLookup; // not stored
 
+    // Far above what play produces (a dozen fields, a few kinds and skin groups), and small enough
+    // that a damaged or hostile record costs nothing to read, keep or write.
+    static constexpr std::size_t MaxEntries = 1024; // per list; later entries are dropped
+    static constexpr std::size_t MaxText = 1024;    // bytes; a longer text keeps the default
+
     struct ReadReport {
         bool unreadable = false;           // not JSON, or not an object: nothing could be read
         std::vector<std::string> problems; // "<JSON pointer>: <what was wrong>", one per value not used
     };
 
-    // Never throws and always gives a usable record: text that is not JSON, or not an object, gives a
-    // new record; a key that is missing, or holds a value of the wrong type or range, keeps the
-    // default of a new record; unknown keys are ignored.
+    // Never throws and always gives a usable record: text that is not JSON, or not an object, or nested
+    // far deeper than any record, gives a new record; a key that is missing, or holds a value of the
+    // wrong type or range, keeps the default of a new record; unknown keys are ignored.
     static GameDataSaveObject FromJson(std::string_view text, ReadReport* report = nullptr) noexcept;
     // The stored fields in their order, without spaces or line breaks.
     std::string ToJson() const;

@@ -13,6 +13,11 @@
 namespace game {
 namespace {
 constexpr std::string_view kOwner = "LevelsSettingsLoader";
+// Far above the game's own catalogue (12 levels, up to 11 bots, a few kinds each).
+constexpr std::size_t kMaxLevels = 1000;
+constexpr int kMaxBots = 64;
+constexpr std::size_t kMaxKinds = 64;
+constexpr int kMaxChance = 1000000; // chances add up in an int
 
 class CatalogueReader {
 public:
@@ -20,7 +25,8 @@ public:
 
     void Read(JsonAssetReader& r, LevelsSettings& s) {
         r.Require("levels");
-        r.ReadObjects("levels", [this, &s](JsonAssetReader& e) { s.levels.push_back(ReadLevel(e)); });
+        r.ReadObjects("levels", kMaxLevels,
+                      [this, &s](JsonAssetReader& e) { s.levels.push_back(ReadLevel(e)); });
         if (s.levels.empty()) r.Fail("levels", "lists no level");
     }
 
@@ -49,20 +55,22 @@ private:
         e.Require("botsCount");
         e.Read("botsCount", level.botsCount);
         if (level.botsCount < 0) e.Fail("botsCount", "must not be negative");
+        e.CheckAtMost("botsCount", level.botsCount, kMaxBots, "botsCount");
 
         e.Require("levelPlants");
-        e.ReadObjects("levelPlants", [this, &level](JsonAssetReader& p) {
+        e.ReadObjects("levelPlants", kMaxKinds, [this, &level](JsonAssetReader& p) {
             LevelPlantInfo info;
             info.PlantData = Kind(p);
             p.Require("chance");
             p.Read("chance", info.chance);
             if (info.chance < 0) p.Fail("chance", "must not be negative");
+            p.CheckAtMost("chance", info.chance, kMaxChance, "chance");
             level.levelPlants.push_back(info);
         });
         if (level.levelPlants.empty()) e.Fail("levelPlants", "a level needs at least one plant kind");
 
         bool first = _levelIndex == 0;
-        e.ReadObjects("unlockPlants", [this, &level](JsonAssetReader& p) {
+        e.ReadObjects("unlockPlants", kMaxKinds, [this, &level](JsonAssetReader& p) {
             UnlockPlantInfo info;
             info.PlantData = Kind(p);
             // Requirements are harvested on the levels before this one.

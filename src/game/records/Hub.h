@@ -4,6 +4,10 @@
 #include "game/framework/Signal.h"
 #include "game/records/GameState.h"
 
+namespace engine {
+struct PrefsResult;
+}
+
 namespace game {
 
 struct Hub {
@@ -43,6 +47,8 @@ struct Hub {
     static inline Signal<bool> PauseStateChanged{"PauseStateChanged"};
     static inline Signal<const PlantCountMap*> CollectedPlantsFinalized{"CollectedPlantsFinalized"};
     static inline Signal<bool> SFXMuteStateChanged{"SFXMuteStateChanged"};
+    // The save record could not be written; the player must hear of it (the result names the cause).
+    static inline Signal<const engine::PrefsResult*> SaveFailed{"SaveFailed"};
 
     // Screens and sounds
     static inline Signal<> PlayBtnClick{"PlayBtnClick"};

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -26,21 +27,27 @@ std::string OneLine(std::string text) {
 }
 
 [[noreturn]] void Throw(std::string_view file, const std::string& pointer, std::string_view problem) {
-    throw engine::AssetError(OneLine(fmt::format("{}: {}: {}", file, Where(pointer), problem)));
+    throw engine::AssetError(OneLine(fmt::format("{}: {}: {}", engine::BoundedJson::Excerpt(file),
+                                                 engine::BoundedJson::Excerpt(Where(pointer)), problem)));
 }
+
+// A warning per unknown key is useful; a hundred thousand of them is a hang.
+constexpr int kUnknownKeysWarned = 8;
 
 std::string Got(const json& value) {
     return fmt::format("got {}", value.type_name());
 }
 
 json Parse(std::string_view text, std::string_view file) {
+    if (text.size() > JsonAssetReader::MaxFileBytes)
+        throw engine::AssetError(fmt::format("{}: a file of {} bytes, at most {}",
+                                             engine::BoundedJson::Excerpt(file), text.size(),
+                                             JsonAssetReader::MaxFileBytes));
     try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // Drop nlohmann's "[json.exception.parse_error.101] " tag; the position and reason stay.
-        std::string_view what = e.what();
-        if (auto tag = what.find("] "); tag != std::string_view::npos) what.remove_prefix(tag + 2);
-        throw engine::AssetError(OneLine(fmt::format("{}: malformed JSON: {}", file, what)));
+        return engine::BoundedJson::Parse(text, JsonAssetReader::MaxDepth);
+    } catch (const engine::BoundedJson::Error& e) {
+        throw engine::AssetError(
+            OneLine(fmt::format("{}: malformed JSON: {}", engine::BoundedJson::Excerpt(file), e.what())));
     }
 }
 } // namespace
@@ -49,10 +56,13 @@ std::string JsonAssetReader::ReadFile(std::string_view path, std::string_view ow
     auto located = engine::Resources::Locate(path);
     if (!located)
         throw engine::AssetError(
-            OneLine(fmt::format("{}: file not found under {}", path, engine::Resources::Root().string())));
+            OneLine(fmt::format("{}: file not found under {}", engine::BoundedJson::Excerpt(path),
+                                engine::BoundedJson::Excerpt(engine::Resources::Root().string()))));
     std::string file = located->string();
     auto text = engine::Resources::LoadText(path);
-    if (!text) throw engine::AssetError(OneLine(fmt::format("{}: cannot be read", file)));
+    if (!text)
+        throw engine::AssetError(
+            OneLine(fmt::format("{}: cannot be read", engine::BoundedJson::Excerpt(file))));
     ReadText(*text, file, owner, read);
     return file;
 }
@@ -61,7 +71,12 @@ void JsonAssetReader::ReadText(std::string_view text, std::string_view file, std
                                const ReadFields& read) {
     json root = Parse(text, file);
     Source source{std::string(file), std::string(owner)};
-    Walk(root, source, {}, read);
+    try {
+        Walk(root, source, {}, read);
+    } catch (const json::exception& e) {
+        // The readers check types before they convert; this is the net under a check that was missed.
+        Throw(file, {}, engine::BoundedJson::Reason(e));
+    }
 }
 
 JsonAssetReader::JsonAssetReader(const json& node, const Source& source, std::string pointer)
@@ -81,6 +96,19 @@ const json* JsonAssetReader::Find(std::string_view key) {
     return it == _node.end() ? nullptr : &*it;
 }
 
+const json* JsonAssetReader::FindArray(std::string_view key, std::size_t maxEntries, std::string_view of) {
+    const json* v = Find(key);
+    if (!v) return nullptr;
+    if (!v->is_array()) Fail(key, fmt::format("expected an array of {}, {}", of, Got(*v)));
+    if (v->size() > maxEntries) Fail(key, fmt::format("{} entries, at most {}", v->size(), maxEntries));
+    return v;
+}
+
+void JsonAssetReader::CheckAtMost(std::string_view key, double value, double limit,
+                                  std::string_view what) const {
+    if (value > limit) Fail(key, fmt::format("{} is {}, at most {}", what, value, limit));
+}
+
 std::string JsonAssetReader::PointerTo(std::string_view key) const {
     // The library escapes "~" and "/" in the key.
     return (json::json_pointer(_pointer) / std::string(key)).to_string();
@@ -95,11 +123,18 @@ void JsonAssetReader::Require(std::string_view key) const {
 }
 
 void JsonAssetReader::WarnUnknownKeys() const {
+    int unknown = 0;
     for (const auto& [key, value] : _node.items()) {
         if (key == "_comment" || std::find(_read.begin(), _read.end(), key) != _read.end()) continue;
-        engine::Log::Warning(
-            fmt::format("{}:: {}: {}: unknown key, ignored", _source.owner, _source.file, PointerTo(key)));
+        if (++unknown <= kUnknownKeysWarned)
+            engine::Log::Warning(fmt::format("{}:: {}: {}: unknown key, ignored", _source.owner,
+                                             engine::BoundedJson::Excerpt(_source.file),
+                                             engine::BoundedJson::Excerpt(PointerTo(key))));
     }
+    if (unknown > kUnknownKeysWarned)
+        engine::Log::Warning(fmt::format("{}:: {}: {}: {} more unknown keys, ignored", _source.owner,
+                                         engine::BoundedJson::Excerpt(_source.file), Where(_pointer),
+                                         unknown - kUnknownKeysWarned));
 }
 
 void JsonAssetReader::Read(std::string_view key, float& out) {
@@ -140,13 +175,31 @@ void JsonAssetReader::Read(std::string_view key, std::string& out) {
     const json* v = Find(key);
     if (!v) return;
     if (!v->is_string()) Fail(key, "expected a string, " + Got(*v));
-    out = v->get<std::string>();
+    const auto& text = v->get_ref<const std::string&>();
+    if (text.size() > MaxText) Fail(key, fmt::format("a text of {} bytes, at most {}", text.size(), MaxText));
+    out = text;
 }
 
-void JsonAssetReader::Read(std::string_view key, std::vector<float>& out) {
-    const json* v = Find(key);
+void JsonAssetReader::Read(std::string_view key, std::vector<std::string>& out, std::size_t maxEntries) {
+    const json* v = FindArray(key, maxEntries, "texts");
     if (!v) return;
-    if (!v->is_array()) Fail(key, "expected an array of numbers, " + Got(*v));
+    std::vector<std::string> values;
+    values.reserve(v->size());
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const json& e = (*v)[i];
+        std::string at = PointerTo(key) + "/" + std::to_string(i);
+        if (!e.is_string()) Throw(_source.file, at, "expected a string, " + Got(e));
+        const auto& text = e.get_ref<const std::string&>();
+        if (text.size() > MaxText)
+            Throw(_source.file, at, fmt::format("a text of {} bytes, at most {}", text.size(), MaxText));
+        values.push_back(text);
+    }
+    out = std::move(values);
+}
+
+void JsonAssetReader::Read(std::string_view key, std::vector<float>& out, std::size_t maxEntries) {
+    const json* v = FindArray(key, maxEntries, "numbers");
+    if (!v) return;
     std::vector<float> values;
     values.reserve(v->size());
     for (std::size_t i = 0; i < v->size(); ++i) {
@@ -172,7 +225,8 @@ void JsonAssetReader::ReadEnumValue(std::string_view key, int& out, EnumNames na
                 out = value;
                 return;
             }
-        Fail(key, fmt::format("unknown name \"{}\", expected one of {}", text, choices));
+        Fail(key, fmt::format("unknown name \"{}\", expected one of {}", engine::BoundedJson::Excerpt(text),
+                              choices));
     }
     if (v->is_number_integer()) {
         std::int64_t n = v->get<std::int64_t>();
@@ -192,10 +246,9 @@ bool JsonAssetReader::ReadObject(std::string_view key, const ReadFields& read) {
     return true;
 }
 
-bool JsonAssetReader::ReadObjects(std::string_view key, const ReadFields& read) {
-    const json* v = Find(key);
+bool JsonAssetReader::ReadObjects(std::string_view key, std::size_t maxEntries, const ReadFields& read) {
+    const json* v = FindArray(key, maxEntries, "objects");
     if (!v) return false;
-    if (!v->is_array()) Fail(key, "expected an array of objects, " + Got(*v));
     for (std::size_t i = 0; i < v->size(); ++i)
         Walk((*v)[i], _source, PointerTo(key) + "/" + std::to_string(i), read);
     return true;
@@ -215,7 +268,8 @@ void JsonAssetReader::ReadColor(std::string_view key, engine::Color& out) {
     Read(key, text);
     if (text.empty()) return;
     if (text[0] != '#' || (text.size() != 7 && text.size() != 9))
-        Fail(key, fmt::format("\"{}\" is not a colour; expected \"#RRGGBB\" or \"#RRGGBBAA\"", text));
+        Fail(key, fmt::format("\"{}\" is not a colour; expected \"#RRGGBB\" or \"#RRGGBBAA\"",
+                              engine::BoundedJson::Excerpt(text)));
     float channels[4] = {1, 1, 1, 1};
     for (std::size_t i = 1; i + 1 < text.size(); i += 2) {
         int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);

@@ -57,8 +57,12 @@ void ReadPlant(JsonAssetReader& r, PlantData& p) {
     r.Read("GatherSound", p._gatherSound);
     r.Read("PlantParticleQuantity", p._plantParticleQuantity);
     if (p._plantParticleQuantity < 0) r.Fail("PlantParticleQuantity", "must not be negative");
+    // Emitted for every plant gathered; the game's own kinds emit one or two.
+    constexpr int kMaxParticles = 100;
+    r.CheckAtMost("PlantParticleQuantity", p._plantParticleQuantity, kMaxParticles, "PlantParticleQuantity");
     r.Read("SheafParticleQuantity", p._sheafParticleQuantity);
     if (p._sheafParticleQuantity < 0) r.Fail("SheafParticleQuantity", "must not be negative");
+    r.CheckAtMost("SheafParticleQuantity", p._sheafParticleQuantity, kMaxParticles, "SheafParticleQuantity");
 }
 
 std::string Stem(std::string_view file) {

@@ -184,6 +184,64 @@ TEST_F(Loading, ABadFileNamesTheFileTheEntryAndTheProblem) {
     }
 }
 
+// What a damaged or hostile file can ask for is bounded; each is refused with the entry and the limit,
+// never by running out of stack or memory.
+TEST_F(Loading, HostileSizesAreRefusedWithTheLimit) {
+    auto nest = [](const std::string& open, const std::string& leaf, const std::string& close, int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += leaf;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    auto tasks = [](std::size_t n) {
+        std::string list;
+        for (std::size_t i = 0; i < n; ++i) list += std::string(i ? "," : "") + R"({"task": "See"})";
+        return list;
+    };
+    std::string wide = R"({"type": "Sequence", "children": [)" + tasks(17) + "]}";
+    std::string many;
+    for (int i = 0; i < 64; ++i) many += (i ? "," : "") + wide;
+    std::string variables;
+    for (std::size_t i = 0; i <= TreeAsset::MaxVariables; ++i)
+        variables += (i ? ",\"v" : "\"v") + std::to_string(i) + "\": \"int\"";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* pointer;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a million nested arrays", "{\"root\": " + nest("[", "1", "]", 1000000) + "}", "invalid JSON",
+         "nested deeper than"},
+        {"a number beyond a double", R"({"root": {"task": "Move", "params": {"radius": 1e400}}})",
+         "invalid JSON", "number overflow"},
+        {"decorators too deep",
+         "{\"root\": " + nest(R"({"type": "Inverter", "child": )", R"({"task": "See"})", "}", 40) + "}",
+         "/root/child", "nested deeper than 32 levels"},
+        {"composites too deep",
+         "{\"root\": " + nest(R"({"type": "Sequence", "children": [)", R"({"task": "See"})", "]}", 33) + "}",
+         "/root/children/0", "nested deeper than 32 levels"},
+        {"too many children", R"({"root": {"type": "Sequence", "children": [)" + tasks(65) + "]}}",
+         "/root/children", "65 children, at most 64"},
+        {"too many nodes", R"({"root": {"type": "Sequence", "children": [)" + many + "]}}", "/root/children/",
+         "more than 1024 nodes"},
+        {"too many variables", "{\"variables\": {" + variables + R"(}, "root": {"task": "See"}})",
+         "/variables", "257 variables, at most 256"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            TreeAsset::Parse(c.text, "ai/bad.json", registry);
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_THAT(e.what(), StartsWith(std::string("ai/bad.json: ") + c.pointer));
+            EXPECT_THAT(e.what(), HasSubstr(c.problem));
+            EXPECT_LT(std::string(e.what()).size(), 400u) << "a message for one line";
+        }
+    }
+}
+
 TEST_F(Loading, UnreadableFilesFailWithTheirName) {
     EXPECT_THAT([&] { TreeAsset::Parse("{\"root\": ", "ai/cut.json", registry); },
                 ::testing::ThrowsMessage<LoadError>(StartsWith("ai/cut.json: invalid JSON")));

@@ -2,9 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "PrefsDirFixture.h"
 #include "engine/core/Log.h"
@@ -199,6 +201,71 @@ TEST_F(PrefsSaveTest, FileThatCannotBeMovedAsideIsNeverSavedOver) {
         if (entry.path().filename().string().starts_with("prefs.json.broken-"))
             kept = ReadBytes(entry.path()) == "garbage";
     EXPECT_TRUE(kept);
+}
+
+// Every call with what it acts on, so the order of the durable write can be checked.
+class RecordingFileSystem : public engine::PrefsFileSystem {
+public:
+    std::vector<std::string> log;
+
+    int OpenForWrite(const fs::path& path, int& fd) override {
+        int error = PrefsFileSystem::OpenForWrite(path, fd);
+        if (!error) _names[fd] = path.filename().string();
+        return error;
+    }
+    int Write(int fd, const char* data, std::size_t size, std::size_t& written) override {
+        log.push_back("write " + _names[fd]);
+        return PrefsFileSystem::Write(fd, data, size, written);
+    }
+    int Sync(int fd) override {
+        log.push_back("sync " + _names[fd]);
+        return PrefsFileSystem::Sync(fd);
+    }
+    int Rename(const fs::path& from, const fs::path& to) override {
+        log.push_back("rename " + from.filename().string() + " " + to.filename().string());
+        return PrefsFileSystem::Rename(from, to);
+    }
+    int SyncDirectory(const fs::path& dir) override {
+        log.push_back("syncdir");
+        return PrefsFileSystem::SyncDirectory(dir);
+    }
+
+private:
+    std::map<int, std::string> _names;
+};
+
+// The new record is on the disk before its name replaces the old one, and the new name is on the
+// disk before Save reports success: write, sync the file, rename, sync the directory.
+TEST_F(PrefsSaveTest, TheNewRecordIsSyncedBeforeItsRenameAndTheDirectoryAfter) {
+    SaveTwoRecords();
+    auto recording = std::make_shared<RecordingFileSystem>();
+    auto prefs = Prefs::Open(dir, recording);
+    recording->log.clear();
+    prefs.SetString("gamedata", Record("third"));
+    ASSERT_TRUE(prefs.Save());
+    const auto& log = recording->log;
+    auto last = [&](const std::string& entry) {
+        auto it = std::find(log.rbegin(), log.rend(), entry);
+        return it == log.rend() ? -1 : static_cast<long>(log.rend() - it) - 1;
+    };
+    const long write = last("write prefs.json.tmp"), sync = last("sync prefs.json.tmp"),
+               rename = last("rename prefs.json.tmp prefs.json"), syncdir = last("syncdir");
+    ASSERT_GE(write, 0) << ::testing::PrintToString(log);
+    EXPECT_GT(sync, write) << ::testing::PrintToString(log);
+    EXPECT_GT(rename, sync) << ::testing::PrintToString(log);
+    EXPECT_GT(syncdir, rename) << ::testing::PrintToString(log);
+    EXPECT_EQ(Loaded(), Record("third"));
+}
+
+// A save cut short by a kill leaves its temporary files; the next start clears them away.
+TEST_F(PrefsSaveTest, LeftoverTemporaryFilesAreRemovedAtStart) {
+    SaveTwoRecords();
+    std::ofstream(dir / "prefs.json.tmp") << "{\"crc32\":\"00";
+    std::ofstream(dir / "prefs.json.bak.tmp") << "half";
+    auto prefs = Prefs::Open(dir);
+    EXPECT_EQ(prefs.GetString("gamedata"), Record("second"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.bak.tmp"));
 }
 
 TEST_F(PrefsSaveTest, UnchangedStoreIsNotWrittenAgain) {

@@ -130,6 +130,16 @@ const Damage Damages[] = {
     {"not an object", [](const std::string&) { return engine::PrefsRecord::Wrap("[\"second\"]"); }},
     {"not JSON", [](const std::string&) { return engine::PrefsRecord::Wrap("{\"gamedata\":"); }},
     {"bare JSON object", [](const std::string&) { return std::string("{\"gamedata\":\"second\"}\n"); }},
+    // The checksum is right, so only the reader can refuse these; dumping or copying a value this
+    // deep would overflow the stack.
+    {"deeply nested extra value",
+     [](const std::string&) {
+         const std::size_t depth = 1000000;
+         return engine::PrefsRecord::Wrap("{\"gamedata\":\"second\",\"later\":" + std::string(depth, '[') +
+                                          std::string(depth, ']') + "}");
+     }},
+    {"number beyond a double",
+     [](const std::string&) { return engine::PrefsRecord::Wrap("{\"gamedata\":\"second\",\"n\":1e400}"); }},
 };
 
 TEST_F(PrefsTest, DamagedPrimaryLoadsTheBackupAndIsKeptAside) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "ProgressTestSupport.h"
@@ -104,10 +105,17 @@ TEST_F(SaveDataTest, AFailedWriteIsReportedAndTheRecordKeptForALaterSave) {
     GameData::Create();
     GameData::SetPlayerName("Kept");
     engine::LogCapture log;
+    // The log is off in a shipped run: the player hears of it through the hub.
+    std::vector<std::string> told;
+    engine::Disposable telling = game::Hub::SaveFailed.Subscribe(
+        [&](const engine::PrefsResult* result) { told.push_back(result->message); });
     engine::PrefsResult failed = GameData::Save();
+    telling.Dispose();
     EXPECT_FALSE(failed.Ok());
     EXPECT_EQ(failed.error, ENOSPC);
     EXPECT_TRUE(log.Contains("GameData:: the save record was not written"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], failed.message);
 
     fs->failing = false;
     EXPECT_TRUE(GameData::Save().Ok());
@@ -170,6 +178,34 @@ TEST_F(SaveDataTest, DamagedValuesKeepTheirDefaultsAndTheRestIsRead) {
     }
 }
 
+// A record that asks for far more than play can make is cut to the limits, and reads quickly.
+TEST_F(SaveDataTest, HugeListsAndTextsAreCutToTheirLimits) {
+    const std::size_t n = 100000;
+    std::string text = R"({"playerName":")" + std::string(n, 'x') + R"(","CurrentSkinGroup":"skins_farm",)";
+    auto list = [&](const char* key, const std::string& entry) {
+        text += std::string("\"") + key + "\":[";
+        for (std::size_t i = 0; i < n; ++i) text += (i ? "," : "") + entry;
+        text += "],";
+    };
+    list("HarvestedPlantsData", R"({"id":"wheat","count":1})");
+    list("LevelToBest", R"({"Id":"A","Best":5})");
+    list("bestPercentLevels", "12.5");
+    text += R"("UnlockedSkinGroups":["a","b"]})";
+    GameDataSaveObject::ReadReport report;
+    auto record = GameDataSaveObject::FromJson(text, &report);
+    EXPECT_FALSE(report.unreadable);
+    EXPECT_EQ(record.playerName, "Player");
+    EXPECT_EQ(record.CurrentSkinGroup, "skins_farm");
+    EXPECT_EQ(record.HarvestedPlantsData.size(), GameDataSaveObject::MaxEntries);
+    EXPECT_EQ(record.LevelToBest.size(), GameDataSaveObject::MaxEntries);
+    EXPECT_EQ(record.bestPercentLevels.size(), GameDataSaveObject::MaxEntries);
+    EXPECT_EQ(record.UnlockedSkinGroups, (std::vector<std::string>{"a", "b"}));
+    EXPECT_THAT(report.problems,
+                ::testing::Contains(HasSubstr("/HarvestedPlantsData: 100000 entries, only the first 1024")));
+    EXPECT_THAT(report.problems,
+                ::testing::Contains(HasSubstr("/playerName: a text of 100000 bytes, at most 1024")));
+}
+
 TEST_F(SaveDataTest, AnUnreadableStoredTextIsKeptAsideNotOverwritten) {
     progress_test::TempDir dir;
     GameData::OpenStore(dir.path());
@@ -177,7 +213,7 @@ TEST_F(SaveDataTest, AnUnreadableStoredTextIsKeptAsideNotOverwritten) {
     engine::LogCapture log;
     GameData::Create();
     EXPECT_EQ(GameData::data.ToJson(), kNewRecord);
-    EXPECT_TRUE(log.Contains("GameData:: the save record is unreadable (not a JSON text)"));
+    EXPECT_TRUE(log.Contains("GameData:: the save record is unreadable (not a JSON text: "));
     ASSERT_TRUE(GameData::Save().Ok());
     EXPECT_EQ(GameData::Store()->GetString(GameData::UNREADABLE_KEY), "{\"playerName\":\"Lost");
     EXPECT_EQ(GameData::Store()->GetString("gamedata"), kNewRecord);

@@ -1,16 +1,25 @@
 #pragma once
 // Feeds mutated save texts to the record's reader and checks that what comes out is a usable record:
 // it survives the start-up migration and the leaderboard, writes as JSON, and reads back cleanly to
-// the same text. Shared by the test (a share of the inputs) and the benchmark (all of them).
+// the same text. The envelope run wraps them, with damage of its own, in checksum-valid store files
+// and opens those through the store, so whatever a file holds the game starts: the file is loaded,
+// or set aside whole and the backup used. Shared by the test (a share of the inputs) and the
+// benchmark (all of them).
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
-#include <iterator>
-#include <random>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "../../FuzzMutator.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsRecord.h"
+#include "game/records/PlantData.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LeaderboardSettings.h"
 #include "game/progress/LevelAdjustmentTable.h"
@@ -26,12 +35,65 @@ struct Result {
     long failures = 0;
     long unreadable = 0;      // texts that gave a new record
     long partlyRead = 0;      // texts read with some values left at their defaults
+    long setAside = 0;        // store files refused and moved aside (envelope run)
+    long slow = 0;            // inputs that took over a second (a hang, for the benchmark)
     std::string firstFailure; // the reason and the input, for the report
+};
+
+// The store's files in memory: a hundred thousand opens cost no disk syncs.
+class MemoryFileSystem : public engine::PrefsFileSystem {
+public:
+    std::map<std::string, std::string> files;
+
+    int OpenForWrite(const std::filesystem::path& path, int& fd) override {
+        fd = _next++;
+        _open[fd] = path.string();
+        files[path.string()].clear();
+        return 0;
+    }
+    int Write(int fd, const char* data, std::size_t size, std::size_t& written) override {
+        files[_open[fd]].append(data, size);
+        written = size;
+        return 0;
+    }
+    int Sync(int) override { return 0; }
+    int Close(int fd) override {
+        _open.erase(fd);
+        return 0;
+    }
+    int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        auto it = files.find(from.string());
+        if (it == files.end()) return ENOENT;
+        std::string bytes = std::move(it->second);
+        files.erase(it);
+        files[to.string()] = std::move(bytes);
+        return 0;
+    }
+    int Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        auto it = files.find(from.string());
+        if (it == files.end()) return ENOENT;
+        if (files.count(to.string())) return EEXIST;
+        files[to.string()] = it->second;
+        return 0;
+    }
+    int Remove(const std::filesystem::path& path) override { return files.erase(path.string()) ? 0 : ENOENT; }
+    int SyncDirectory(const std::filesystem::path&) override { return 0; }
+    int ReadFile(const std::filesystem::path& path, std::string& contents) override {
+        auto it = files.find(path.string());
+        if (it == files.end()) return ENOENT;
+        contents = it->second;
+        return 0;
+    }
+    int CreateDirectories(const std::filesystem::path&) override { return 0; }
+
+private:
+    std::map<int, std::string> _open;
+    int _next = 100;
 };
 
 class SaveFuzz {
 public:
-    explicit SaveFuzz(std::uint32_t seed) : _rng(seed) {
+    explicit SaveFuzz(std::uint32_t seed) : _mutate(seed, Keys()) {
         for (const char* id : {"wheat", "corn"}) _plants.push_back(std::make_unique<game::PlantData>(id));
         for (int i = 0; i < 3; ++i) {
             game::LevelData level;
@@ -52,12 +114,9 @@ public:
         Result result;
         _unreadable = _partlyRead = 0;
         for (long i = 0; i < count; ++i) {
-            std::string text = Mutate(Pick(_seeds));
-            ++result.inputs;
-            std::string why;
-            if (!CheckUsable(text, why)) {
-                if (result.failures++ == 0) result.firstFailure = why + "; input: " + text.substr(0, 400);
-            }
+            std::string text = _mutate.Mutate(_mutate.Pick(_seeds));
+            Timed(
+                result, [&] { return CheckUsable(text, _why); }, text);
         }
         result.unreadable = _unreadable;
         result.partlyRead = _partlyRead;
@@ -80,6 +139,72 @@ public:
                 why = "an unreadable text did not give a new record";
                 return false;
             }
+            return CheckPlayable(why);
+        } catch (const std::exception& e) {
+            why = std::string("threw: ") + e.what();
+            return false;
+        }
+    }
+
+    // Wraps mutated records, damaged again as store data, in files with correct checksums beside a
+    // good backup, and starts the game from them through the store.
+    Result RunEnvelopes(long count) {
+        Result result;
+        for (long i = 0; i < count; ++i) {
+            std::string file = engine::PrefsRecord::Wrap(StoreData(_mutate.Mutate(_mutate.Pick(_seeds))));
+            Timed(
+                result, [&] { return CheckEnvelope(file, result, _why); }, file);
+        }
+        return result;
+    }
+
+    // True when the game starts from the file: loaded, or set aside whole with the backup loaded.
+    bool CheckEnvelope(const std::string& file, Result& result, std::string& why) {
+        using game::GameData;
+        try {
+            const std::string dir = "/cropline-fuzz";
+            auto fs = std::make_shared<MemoryFileSystem>();
+            fs->files[dir + "/prefs.json"] = file;
+            fs->files[dir + "/prefs.json.bak"] = Backup();
+            GameData::ResetForTests();
+            GameData::OpenStore(dir, fs);
+            GameData::Create();
+            engine::Prefs& store = *GameData::Store();
+            if (store.LoadedFrom() == engine::PrefsSource::Backup) {
+                ++result.setAside;
+                bool kept = false;
+                for (const auto& [path, bytes] : fs->files)
+                    kept = kept || (path.find("prefs.json.broken-") != std::string::npos && bytes == file);
+                if (!kept || fs->files.count(dir + "/prefs.json")) {
+                    why = "a refused file was not set aside whole";
+                    return false;
+                }
+                if (GameData::PlayerName() != "Backup") {
+                    why = "the backup was not loaded";
+                    return false;
+                }
+            } else if (store.LoadedFrom() != engine::PrefsSource::Primary) {
+                why = "neither the file nor its backup was loaded";
+                return false;
+            }
+            if (!CheckPlayable(why)) return false;
+            if (!GameData::Save().Ok()) {
+                why = "the record could not be saved again";
+                return false;
+            }
+            return true;
+        } catch (const std::exception& e) {
+            why = std::string("threw: ") + e.what();
+            return false;
+        }
+    }
+
+    // The record in GameData::data plays: migration, leaderboard, written as JSON and read back to
+    // the same text.
+    bool CheckPlayable(std::string& why) {
+        using game::GameData;
+        using game::GameDataSaveObject;
+        try {
             game::LevelSettingsUpdater::MigrateSaveData(GameData::data, &_table, _levels);
             game::WorldLeaderboardSystem::InitializeFromSave(_leaderboard, &_levels);
             game::WorldLeaderboardSystem::ProgressFromMatch(&_counts, _leaderboard, &_levels);
@@ -114,6 +239,47 @@ public:
     }
 
 private:
+    // The data object of a store file around a record, with damage of its own now and then: other
+    // keys with any value, nested beyond any stack, or numbers beyond a double.
+    std::string StoreData(const std::string& record) {
+        nlohmann::json data = {{"gamedata", record}};
+        if (_mutate.Below(4) == 0) data[_mutate.Pick(Keys())] = _mutate.RandomValue(0);
+        std::string text = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        switch (_mutate.Below(8)) {
+        case 0: {
+            std::size_t depth = _mutate.Depth(20);
+            text.insert(text.size() - 1, ",\"later\":" + std::string(depth, '[') + std::string(depth, ']'));
+            break;
+        }
+        case 1:
+            text.insert(text.size() - 1, ",\"n\":1e400");
+            break;
+        case 2:
+            _mutate.MutateOnce(text);
+            break;
+        default:
+            break;
+        }
+        return text;
+    }
+
+    static const std::string& Backup() {
+        static const std::string file = [] {
+            game::GameDataSaveObject record;
+            record.playerName = "Backup";
+            return engine::PrefsRecord::Wrap(nlohmann::json{{"gamedata", record.ToJson()}}.dump());
+        }();
+        return file;
+    }
+
+    template <class Check> void Timed(Result& result, Check check, const std::string& input) {
+        ++result.inputs;
+        auto t0 = std::chrono::steady_clock::now();
+        bool ok = check();
+        if (std::chrono::steady_clock::now() - t0 > std::chrono::seconds(1)) ++result.slow;
+        if (!ok && result.failures++ == 0) result.firstFailure = _why + "; input: " + input.substr(0, 400);
+    }
+
     static std::vector<std::string> Seeds() {
         std::vector<std::string> seeds;
         seeds.push_back(game::GameDataSaveObject{}.ToJson());
@@ -135,261 +301,30 @@ private:
         return seeds;
     }
 
-    const std::string& Pick(const std::vector<std::string>& from) {
-        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_rng)];
-    }
-    std::size_t Below(std::size_t n) {
-        return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(_rng);
-    }
-
-    static std::size_t FindFrom(const std::string& t, char c, std::size_t from) {
-        auto it = std::find(t.begin() + static_cast<std::ptrdiff_t>(std::min(from, t.size())), t.end(), c);
-        return it == t.end() ? std::string::npos : static_cast<std::size_t>(it - t.begin());
-    }
-
-    // A third of the texts are damaged byte by byte, a third are well-formed JSON with damaged
-    // values, and a third both.
-    std::string Mutate(const std::string& seed) {
-        std::size_t mode = Below(3);
-        std::string text = mode == 0 ? seed : MutateStructure(seed);
-        if (mode != 1)
-            for (std::size_t steps = 1 + Below(3); steps > 0; --steps) MutateOnce(text);
-        return text;
-    }
-
-    static const std::vector<std::string>& Keys() {
-        static const std::vector<std::string> keys = {"isSfxOn",
-                                                      "isMusicOn",
-                                                      "isVibroOn",
-                                                      "playerName",
-                                                      "bestPercentLevels",
-                                                      "HarvestedPlantsData",
-                                                      "lastOpenLevel",
-                                                      "LastOpenLevelId",
-                                                      "LevelToBest",
-                                                      "LeaderboardData",
-                                                      "CurrentSkinGroup",
-                                                      "UnlockedSkinGroups",
-                                                      "Position",
-                                                      "Score",
-                                                      "id",
-                                                      "count",
-                                                      "Id",
-                                                      "Best",
-                                                      "other"};
-        return keys;
+    static std::vector<std::string> Keys() {
+        return {"isSfxOn",
+                "isMusicOn",
+                "isVibroOn",
+                "playerName",
+                "bestPercentLevels",
+                "HarvestedPlantsData",
+                "lastOpenLevel",
+                "LastOpenLevelId",
+                "LevelToBest",
+                "LeaderboardData",
+                "CurrentSkinGroup",
+                "UnlockedSkinGroups",
+                "Position",
+                "Score",
+                "id",
+                "count",
+                "Id",
+                "Best",
+                "gamedata"};
     }
 
-    nlohmann::json RandomValue(int depth) {
-        using nlohmann::json;
-        switch (Below(depth > 3 ? 7 : 10)) {
-        case 0:
-            return nullptr;
-        case 1:
-            return Below(2) == 1;
-        case 2: {
-            static const std::int64_t ints[] = {
-                0,         -1,       1, 2, 3, 100, 2147483647, 2147483648LL, -2147483648LL, -2147483649LL,
-                INT64_MIN, INT64_MAX};
-            return ints[Below(std::size(ints))];
-        }
-        case 3:
-            return std::uint64_t{18446744073709551615u};
-        case 4: {
-            static const double floats[] = {0.5,    -0.0,  1e300,  -1e300, 3.4028235e38,
-                                            3.5e38, 1e-45, 1e-320, 42.0,   99.999};
-            return floats[Below(std::size(floats))];
-        }
-        case 5: {
-            std::string text;
-            for (std::size_t n = Below(12); n > 0; --n) text += static_cast<char>(Below(256));
-            return text; // bytes that are not UTF-8 are replaced when written
-        }
-        case 6:
-            return Pick(Keys());
-        case 7: {
-            json a = json::array();
-            for (std::size_t n = Below(4); n > 0; --n) a.push_back(RandomValue(depth + 1));
-            return a;
-        }
-        case 8: {
-            json o = json::object();
-            for (std::size_t n = Below(4); n > 0; --n) o[Pick(Keys())] = RandomValue(depth + 1);
-            return o;
-        }
-        default: { // nested as deep as the writer can go without a deep stack
-            json v = 1;
-            for (std::size_t n = 1 + Below(150); n > 0; --n) v = json::array({std::move(v)});
-            return v;
-        }
-        }
-    }
-
-    std::string MutateStructure(const std::string& seed) {
-        using nlohmann::json;
-        json doc = json::parse(seed);
-        for (std::size_t steps = 1 + Below(4); steps > 0; --steps) {
-            // Walk down to a random node.
-            json* node = &doc;
-            while ((node->is_object() || node->is_array()) && !node->empty() && Below(3) != 0) {
-                auto it = node->begin();
-                std::advance(it, static_cast<std::ptrdiff_t>(Below(node->size())));
-                node = &*it;
-            }
-            switch (Below(4)) {
-            case 0:
-                *node = RandomValue(0);
-                break;
-            case 1: // a key, known or not, with any value
-                if (node->is_object()) (*node)[Pick(Keys())] = RandomValue(1);
-                break;
-            case 2: // an entry dropped
-                if (node->is_object() && !node->empty()) {
-                    auto it = node->begin();
-                    std::advance(it, static_cast<std::ptrdiff_t>(Below(node->size())));
-                    node->erase(it);
-                } else if (node->is_array() && !node->empty()) {
-                    node->erase(Below(node->size()));
-                }
-                break;
-            default: // an entry repeated
-                if (node->is_array() && !node->empty()) node->push_back((*node)[Below(node->size())]);
-                break;
-            }
-        }
-        return doc.dump(-1, ' ', false, json::error_handler_t::replace);
-    }
-
-    void MutateOnce(std::string& t) {
-        static const std::vector<std::string> tokens = {"{",
-                                                        "}",
-                                                        "[",
-                                                        "]",
-                                                        "\"",
-                                                        ",",
-                                                        ":",
-                                                        "null",
-                                                        "true",
-                                                        "false",
-                                                        "-",
-                                                        "0",
-                                                        "1e999",
-                                                        "-1e999",
-                                                        "1e-400",
-                                                        "18446744073709551616",
-                                                        "-9223372036854775809",
-                                                        "2147483648",
-                                                        "-2147483649",
-                                                        "3.5",
-                                                        "-0",
-                                                        "99999999999999999999999999999999999999",
-                                                        "\"\\ud800\"",
-                                                        "\"\\u0000\"",
-                                                        "\"\\uDFFF\\uD800\"",
-                                                        "\xC3",
-                                                        "\xFF",
-                                                        "\xC0\xAF",
-                                                        "\xED\xA0\x80",
-                                                        "\xF4\x90\x80\x80",
-                                                        "\xE2\x82",
-                                                        std::string(1, '\0'),
-                                                        "\"isSfxOn\"",
-                                                        "\"LevelToBest\"",
-                                                        "\"HarvestedPlantsData\"",
-                                                        "\"LeaderboardData\"",
-                                                        "\"bestPercentLevels\"",
-                                                        "\"UnlockedSkinGroups\"",
-                                                        "\"lastOpenLevel\"",
-                                                        "\"Position\"",
-                                                        "\"Best\"",
-                                                        "\"count\"",
-                                                        "\"id\"",
-                                                        "\"Id\""};
-        static const std::vector<std::string> values = {"\"text\"",
-                                                        "123",
-                                                        "[]",
-                                                        "{}",
-                                                        "null",
-                                                        "false",
-                                                        "-7",
-                                                        "[1,2]",
-                                                        "{\"a\":1}",
-                                                        "1e308",
-                                                        "-1e308",
-                                                        "[{\"Id\":5,\"Best\":\"x\"}]",
-                                                        "[{\"id\":\"wheat\",\"count\":1e20}]",
-                                                        "[null,true,{}]",
-                                                        "{\"Position\":-5,\"Score\":2147483647}",
-                                                        "[3.4e38,-3.5e38,1e-45]",
-                                                        "2147483647",
-                                                        "-2147483648"};
-        switch (Below(10)) {
-        case 0: // bit flip
-            if (!t.empty()) t[Below(t.size())] ^= static_cast<char>(1u << Below(8));
-            break;
-        case 1: // truncation
-            t.resize(Below(t.size() + 1));
-            break;
-        case 2: { // deletion of a span
-            std::size_t at = Below(t.size() + 1);
-            t.erase(at, 1 + Below(16));
-            break;
-        }
-        case 3: { // random bytes
-            std::string bytes;
-            for (std::size_t n = 1 + Below(8); n > 0; --n) bytes += static_cast<char>(Below(256));
-            t.insert(Below(t.size() + 1), bytes);
-            break;
-        }
-        case 4: // a token that means something to a JSON reader
-            t.insert(Below(t.size() + 1), Pick(tokens));
-            break;
-        case 5: { // a value of another type
-            std::size_t colon = FindFrom(t, ':', Below(t.size() + 1));
-            if (colon == std::string::npos) break;
-            std::size_t end = t.find_first_of(",}", colon + 1);
-            if (end == std::string::npos) end = t.size();
-            t.replace(colon + 1, end - colon - 1, Pick(values));
-            break;
-        }
-        case 6: { // deep nesting, balanced or not
-            std::size_t colon = FindFrom(t, ':', Below(t.size() + 1));
-            std::size_t at = colon == std::string::npos ? Below(t.size() + 1) : colon + 1;
-            std::size_t depth = 1 + Below(Below(2) ? 64 : 5000);
-            bool arrays = Below(2) == 0;
-            std::string nest(depth, arrays ? '[' : '{');
-            nest += '1';
-            if (arrays && Below(2)) nest.append(depth, ']');
-            t.insert(at, nest);
-            break;
-        }
-        case 7: { // a span copied elsewhere
-            if (t.empty()) break;
-            std::size_t from = Below(t.size());
-            std::string span = t.substr(from, 1 + Below(40));
-            t.insert(Below(t.size() + 1), span);
-            break;
-        }
-        case 8: { // a number made huge, negative or fractional
-            std::size_t at = t.find_first_of("0123456789", Below(t.size() + 1));
-            if (at == std::string::npos) break;
-            static const char* const numbers[] = {"4294967296", "-1",          "1.5",
-                                                  "1e40",       "-2147483649", "0.0000001"};
-            t.replace(at, 1, numbers[Below(6)]);
-            break;
-        }
-        default: { // a key swapped for another
-            std::size_t quote = FindFrom(t, '"', Below(t.size() + 1));
-            if (quote == std::string::npos) break;
-            std::size_t end = t.find('"', quote + 1);
-            if (end == std::string::npos) break;
-            t.replace(quote, end - quote + 1, Pick(tokens));
-            break;
-        }
-        }
-    }
-
-    std::mt19937 _rng;
+    fuzzkit::Mutator _mutate;
+    std::string _why;
     std::vector<std::unique_ptr<game::PlantData>> _plants;
     game::LevelsSettings _levels;
     game::LevelAdjustmentTable _table;

@@ -1,35 +1,24 @@
-// Mutated save texts: the reader never crashes or throws and always gives a usable record.
+// Mutated save texts: the reader never crashes or throws and always gives a usable record; wrapped in
+// checksum-valid store files, every one of them lets the game start.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "SaveFuzz.h"
-#include "engine/core/Log.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PROGRESS_FUZZ_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PROGRESS_FUZZ_SANITIZED 1
-#endif
-#endif
-
-// The benchmark feeds the full count; the sanitizer build, several times slower, a share of it.
-#ifdef PROGRESS_FUZZ_SANITIZED
-constexpr long kInputs = 20000;
-#else
-constexpr long kInputs = 100000;
-#endif
+// The benchmark feeds the full count.
+constexpr long kInputs = fuzzkit::kSanitized ? 20000 : 100000;
+constexpr long kEnvelopes = fuzzkit::kSanitized ? 2000 : 20000;
 
 TEST(SaveFuzzTest, EveryMutatedTextGivesAUsableRecord) {
     game::GameData::ResetForTests();
-    bool logWasOn = engine::Log::Enabled();
-    engine::Log::SetEnabled(false);
-    progress_fuzz::SaveFuzz fuzz(20240611u);
-    progress_fuzz::Result result = fuzz.Run(kInputs);
-    engine::Log::SetEnabled(logWasOn);
+    progress_fuzz::Result result;
+    {
+        fuzzkit::QuietLog quiet;
+        result = progress_fuzz::SaveFuzz(20240611u).Run(kInputs);
+    }
     game::GameData::ResetForTests();
     EXPECT_EQ(result.inputs, kInputs);
     EXPECT_EQ(result.failures, 0) << result.firstFailure;
@@ -38,6 +27,21 @@ TEST(SaveFuzzTest, EveryMutatedTextGivesAUsableRecord) {
     EXPECT_LT(result.unreadable, kInputs * 9 / 10);
     std::printf("save fuzz: %ld inputs, %ld unreadable, %ld partly read\n", result.inputs, result.unreadable,
                 result.partlyRead);
+}
+
+TEST(SaveFuzzTest, EveryChecksumValidStoreFileLetsTheGameStart) {
+    progress_fuzz::Result result;
+    {
+        fuzzkit::QuietLog quiet;
+        result = progress_fuzz::SaveFuzz(20240612u).RunEnvelopes(kEnvelopes);
+    }
+    game::GameData::ResetForTests();
+    EXPECT_EQ(result.inputs, kEnvelopes);
+    EXPECT_EQ(result.failures, 0) << result.firstFailure;
+    // Both ways out are taken: files that load, and files refused and set aside.
+    EXPECT_GT(result.setAside, kEnvelopes / 20);
+    EXPECT_LT(result.setAside, kEnvelopes * 9 / 10);
+    std::printf("envelope fuzz: %ld inputs, %ld set aside\n", result.inputs, result.setAside);
 }
 
 } // namespace
