@@ -180,15 +180,30 @@ TEST_F(HostileFilesTest, HugeSizesAreRefusedWithTheEntryAndTheLimit) {
 // A missing file that another file names: the message names the referring entry, and a huge name
 // is cut to what one line can carry.
 TEST_F(HostileFilesTest, AMissingReferencedFileNamesItsReferrerInOneShortLine) {
-    nlohmann::json levels = nlohmann::json::parse(Slurp(assets / "levels/levels.json"));
-    levels["levels"][0]["levelWorldTemplate"] = "levels/worlds/" + std::string(4000, 'w');
-    Write("levels/levels.json", levels.dump());
-    ProcessResult r = Run();
-    EXPECT_EQ(ExitCode(r), kBadData) << r.err;
-    EXPECT_EQ(Lines(r.err), 1u) << r.err;
-    EXPECT_THAT(r.err, HasSubstr("file not found"));
-    EXPECT_THAT(r.err, HasSubstr("levels.json /levels/0/levelWorldTemplate"));
-    EXPECT_LT(r.err.size(), 600u) << r.err;
+    struct Case {
+        const char* file;
+        const char* pointer; // of the reference
+        const char* referrer;
+    };
+    const Case cases[] = {
+        {"levels/levels.json", "/levels/0/levelWorldTemplate", "levels.json /levels/0/levelWorldTemplate"},
+        {"config/settings/game_settings.json", "/LeaderboardSettings",
+         "game_settings\", /LeaderboardSettings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string original = Slurp(assets / c.file);
+        nlohmann::json doc = nlohmann::json::parse(original);
+        doc[nlohmann::json::json_pointer(c.pointer)] = "missing/" + std::string(4000, 'w');
+        Write(c.file, doc.dump());
+        ProcessResult r = Run();
+        EXPECT_EQ(ExitCode(r), kBadData) << r.err;
+        EXPECT_EQ(Lines(r.err), 1u) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("file not found"));
+        EXPECT_THAT(r.err, HasSubstr(c.referrer));
+        EXPECT_LT(r.err.size(), 600u) << r.err;
+        Write(c.file, original);
+    }
 }
 
 // The real system calls of a save, where strace may trace them: the new record is written and
