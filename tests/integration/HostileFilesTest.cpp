@@ -211,10 +211,11 @@ TEST_F(HostileFilesTest, AMissingReferencedFileNamesItsReferrerInOneShortLine) {
 TEST_F(HostileFilesTest, ASaveSyncsTheFileBeforeItsRenameAndTheDirectoryAfter) {
     if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace here";
     const fs::path data = Scratch() / "data", trace = Scratch() / "strace.txt";
-    ProcessResult r =
-        Run("--data-dir " + data.string(),
-            "strace -f -qq -e trace=openat,write,fsync,fdatasync,rename,renameat,renameat2 -o " +
-                trace.string() + " ");
+    // The leak checker cannot run under ptrace; the sanitizer build's other runs keep it.
+    ProcessResult r = Run("--data-dir " + data.string(),
+                          "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e "
+                          "trace=openat,write,fsync,fdatasync,rename,renameat,renameat2 -o " +
+                              trace.string() + " ");
     if (ExitCode(r) != 0 && !fs::exists(data / "prefs.json"))
         GTEST_SKIP() << "strace cannot trace here: " << r.err;
     ASSERT_EQ(ExitCode(r), 0) << r.err;
