@@ -84,7 +84,7 @@ public:
     ~SaveFailureNotice() { _subscription.Dispose(); }
     SaveFailureNotice(const SaveFailureNotice&) = delete;
     SaveFailureNotice& operator=(const SaveFailureNotice&) = delete;
-    // The exit code of a run that would otherwise end with `rc`.
+    // The exit code of a run that would otherwise end with `rc`; bad input (2) stays the answer.
     int ExitCode(int rc) const { return _failed && rc != 2 ? kSaveFailed : rc; }
 
 private:

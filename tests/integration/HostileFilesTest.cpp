@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -44,8 +45,8 @@ protected:
     void Write(const std::string& file, const std::string& text) {
         std::ofstream(assets / file, std::ios::binary | std::ios::trunc) << text;
     }
-    ProcessResult Run(const std::string& args = "") {
-        return Cropline("--headless --seed 1 --assets " + assets.string() + " " + args);
+    ProcessResult Run(const std::string& args = "", const std::string& prefix = "") {
+        return Cropline("--headless --seed 1 --assets " + assets.string() + " " + args, prefix);
     }
     fs::path Scratch() const { return _root.path(); }
 
@@ -179,15 +180,84 @@ TEST_F(HostileFilesTest, HugeSizesAreRefusedWithTheEntryAndTheLimit) {
 // A missing file that another file names: the message names the referring entry, and a huge name
 // is cut to what one line can carry.
 TEST_F(HostileFilesTest, AMissingReferencedFileNamesItsReferrerInOneShortLine) {
-    nlohmann::json levels = nlohmann::json::parse(Slurp(assets / "levels/levels.json"));
-    levels["levels"][0]["levelWorldTemplate"] = "levels/worlds/" + std::string(4000, 'w');
-    Write("levels/levels.json", levels.dump());
-    ProcessResult r = Run();
-    EXPECT_EQ(ExitCode(r), kBadData) << r.err;
-    EXPECT_EQ(Lines(r.err), 1u) << r.err;
-    EXPECT_THAT(r.err, HasSubstr("file not found"));
-    EXPECT_THAT(r.err, HasSubstr("levels.json /levels/0/levelWorldTemplate"));
-    EXPECT_LT(r.err.size(), 600u) << r.err;
+    struct Case {
+        const char* file;
+        const char* pointer; // of the reference
+        const char* referrer;
+    };
+    const Case cases[] = {
+        {"levels/levels.json", "/levels/0/levelWorldTemplate", "levels.json /levels/0/levelWorldTemplate"},
+        {"config/settings/game_settings.json", "/LeaderboardSettings",
+         "game_settings\", /LeaderboardSettings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string original = Slurp(assets / c.file);
+        nlohmann::json doc = nlohmann::json::parse(original);
+        doc[nlohmann::json::json_pointer(c.pointer)] = "missing/" + std::string(4000, 'w');
+        Write(c.file, doc.dump());
+        ProcessResult r = Run();
+        EXPECT_EQ(ExitCode(r), kBadData) << r.err;
+        EXPECT_EQ(Lines(r.err), 1u) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("file not found"));
+        EXPECT_THAT(r.err, HasSubstr(c.referrer));
+        EXPECT_LT(r.err.size(), 600u) << r.err;
+        Write(c.file, original);
+    }
+}
+
+// The real system calls of a save, where strace may trace them: the new record is written and
+// synced before it is renamed over the old one, and the directory is synced after the rename.
+TEST_F(HostileFilesTest, ASaveSyncsTheFileBeforeItsRenameAndTheDirectoryAfter) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace here";
+    const fs::path data = Scratch() / "data", trace = Scratch() / "strace.txt";
+    // The leak checker cannot run under ptrace; the sanitizer build's other runs keep it.
+    ProcessResult r = Run("--data-dir " + data.string(),
+                          "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e "
+                          "trace=openat,write,fsync,fdatasync,rename,renameat,renameat2 -o " +
+                              trace.string() + " ");
+    if (ExitCode(r) != 0 && !fs::exists(data / "prefs.json"))
+        GTEST_SKIP() << "strace cannot trace here: " << r.err;
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    const std::string temp = "\"" + (data / "prefs.json.tmp").string() + "\"";
+    const std::string primary = "\"" + (data / "prefs.json").string() + "\"";
+    const std::string directory = "\"" + data.string() + "\"";
+    auto resultOf = [](const std::string& line) {
+        auto eq = line.rfind("= ");
+        return eq == std::string::npos ? -1 : std::atoi(line.c_str() + eq + 2);
+    };
+    // The steps of the first save, in the order they were made.
+    std::vector<std::string> steps;
+    int tempFd = -1, dirFd = -1;
+    std::istringstream lines(Slurp(trace));
+    for (std::string line; std::getline(lines, line);) {
+        auto call = [&](const std::string& name) { return line.find(" " + name + "(") != std::string::npos; };
+        if (call("openat") && line.find(temp + ",") != std::string::npos) {
+            tempFd = resultOf(line);
+            steps.clear();
+        } else if (tempFd >= 0 && call("write") &&
+                   line.find("write(" + std::to_string(tempFd) + ",") != std::string::npos) {
+            steps.push_back("write");
+        } else if (tempFd >= 0 && (call("fsync") || call("fdatasync")) &&
+                   line.find("(" + std::to_string(tempFd) + ")") != std::string::npos) {
+            steps.push_back("sync");
+        } else if (call("rename") && line.find(temp + ", " + primary) != std::string::npos) {
+            steps.push_back("rename");
+            tempFd = -1;
+        } else if (!steps.empty() && steps.back() == "rename" && call("openat") &&
+                   line.find(directory + ",") != std::string::npos &&
+                   line.find("O_DIRECTORY") != std::string::npos) {
+            dirFd = resultOf(line);
+        } else if (dirFd >= 0 && call("fsync") &&
+                   line.find("(" + std::to_string(dirFd) + ")") != std::string::npos) {
+            steps.push_back("syncdir");
+            break;
+        }
+    }
+    ASSERT_FALSE(steps.empty()) << Slurp(trace).substr(0, 4000);
+    // Writes, then the file's sync, the rename and the directory's sync.
+    while (steps.size() > 1 && steps[0] == "write" && steps[1] == "write") steps.erase(steps.begin());
+    EXPECT_EQ(steps, (std::vector<std::string>{"write", "sync", "rename", "syncdir"}));
 }
 
 // A tmpfs mount of its own, where the machine lets the tests mount one (as root, outside a locked

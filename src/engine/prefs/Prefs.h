@@ -6,7 +6,9 @@
 // Save() writes a temporary file, syncs it, keeps the current file as prefs.json.bak, renames the
 // new file over prefs.json and syncs the directory: a kill at any instant leaves the old or the new
 // record whole. A file that fails to load is moved aside as prefs.json.broken-<UTC time>, never
-// overwritten, and loading falls back to the backup, then to an empty store.
+// overwritten, and loading falls back to the backup, then to an empty store. Whatever a file holds
+// (nesting beyond any stack, numbers beyond a double, a huge size), it loads or is set aside.
+// Temporary files left by a save that was cut short are removed when the store opens.
 //
 // [SECTION] Result of a save
 // [SECTION] File-system seam

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "engine/core/Resources.h"
 #include "game/records/GameSettings.h"
 #include "game/records/JsonAssetReader.h"
 
@@ -81,7 +84,13 @@ std::shared_ptr<LeaderboardSettings> LeaderboardSettingsLoader::Parse(std::strin
 }
 
 void LeaderboardSettingsLoader::LoadInto(GameSettings& settings) {
-    settings.SetLeaderboardSettings(Load(settings.LeaderboardSettingsPath()));
+    try {
+        settings.SetLeaderboardSettings(Load(settings.LeaderboardSettingsPath()));
+    } catch (const engine::AssetError& e) {
+        // The file was named by the settings: say where, as a reader fixes it there.
+        throw engine::AssetError(fmt::format("{} (named by the settings \"{}\", /LeaderboardSettings)",
+                                             e.what(), settings.name()));
+    }
 }
 
 } // namespace game
