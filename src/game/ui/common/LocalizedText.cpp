@@ -41,7 +41,8 @@ void LocalizedText::FitWidth(engine::Text& label) {
     const auto* rect = label.rectTransform();
     if (_maxFontSize <= 0 || !rect || !label.font()) return;
     const float wanted = label.font()->MeasureWidth(label.text()) * _maxFontSize;
-    const float room = rect->rect().width;
+    // A pinned label knows its width before it is first laid out (screens are built hidden).
+    const float room = rect->anchorMin() == rect->anchorMax() ? rect->sizeDelta().x : rect->rect().width;
     // Never below half size: past that the ellipsis reads better than tiny glyphs.
     const float size = wanted > room && wanted > 0
                            ? std::max(_maxFontSize * 0.5f, _maxFontSize * room / wanted)
