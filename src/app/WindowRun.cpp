@@ -59,7 +59,6 @@ struct Game {
     game::VisualScene visuals;
     std::string level;   // as --level gave it
     std::string levelId; // the field it names; empty: the game's own choice
-    float restartDelay = 2.5f;
     // Nobody at the controls: the autopilot drives the player, built in exactly as the headless run
     // builds it, so a seed plays the same match in both.
     bool autopilot = false;
@@ -88,13 +87,9 @@ struct Game {
         if (look && built.screens.ui && !built.screens.ui->EnableDrawing(error)) return false;
         if (built.manager)
             flow = built.manager->StateChanged().Subscribe([this](const game::GameManager::StateChange& c) {
-                if (c.newGameState == game::GameState::MainMenu) {
+                // The result screen's collect brings the menu back; the next match starts from there.
+                if (c.newGameState == game::GameState::MainMenu)
                     engine::Dispatcher::Timer(0, [this] { StartMatch(); });
-                } else if (c.newGameState == game::GameState::GameOver) {
-                    engine::Dispatcher::Timer(restartDelay, [this] {
-                        if (built.manager) built.manager->ShowMainMenu();
-                    });
-                }
             });
         return true;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The game in a window, and the offscreen screenshot of a seeded match. Until the menus exist the
 // window goes straight into a match on the chosen field (the first by default) and starts the next
-// one after each game over; a mouse drag or a finger steers.
+// one when the result screen's collect is pressed; a mouse drag or a finger steers.
 #include <string>
 
 namespace app {

@@ -22,6 +22,8 @@
 #include "game/flow/HeadlessSession.h"
 #include "game/records/Hub.h"
 #include "game/framework/UpdateSystem.h"
+#include "game/presentation/CultureManager.h"
+#include "game/presentation/SupportedCultures.h"
 #include "game/presentation/TraceWriter.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LevelsSettings.h"
@@ -53,6 +55,7 @@ struct Options {
     std::string size;
     std::string assets;
     std::string script;
+    std::string culture;
 };
 
 // The save record lives in --data-dir, or in the user's data directory.
@@ -122,7 +125,7 @@ int RunHeadless(const Options& o) {
         };
     }
 
-    game::HeadlessSession session(*built.manager, {o.matches, o.level, built.levels});
+    game::HeadlessSession session(*built.manager, {o.matches, o.level, built.levels, true});
     if (!o.level.empty() && session.ChooseLevel().empty()) {
         std::fprintf(stderr,
                      "cropline: there is no field \"%s\" (give a number from 1 to %d, or a field id)\n",
@@ -166,10 +169,19 @@ int main(int argc, char** argv) {
         "--script", o.script,
         "Replay a session script (timed presses, keys and shots) in the window or with --screenshot");
     app.add_option("--assets", o.assets, "Read the authored data from DIR instead of the built-in assets");
+    app.add_option("--culture", o.culture, "Texts to show: en-US, ru-RU or uk-UA (default: the system's)");
     app.set_version_flag("--version", std::string("cropline ") + CROPLINE_VERSION);
     CLI11_PARSE(app, argc, argv);
 
     if (!o.assets.empty()) engine::Resources::SetRoot(o.assets);
+    if (!o.culture.empty()) {
+        if (!game::SupportedCultures::IsSupported(o.culture)) {
+            std::fprintf(stderr, "cropline: --culture wants en-US, ru-RU or uk-UA (got \"%s\")\n",
+                         o.culture.c_str());
+            return 2;
+        }
+        game::CultureManager::SetLanguage(o.culture);
+    }
     engine::Log::SetConsoleSink(true);
     if (o.verbose) engine::Log::SetForcedOn(true);
     std::signal(SIGTERM, OnTerminate);

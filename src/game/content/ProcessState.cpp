@@ -21,6 +21,7 @@
 #include "game/records/GameFlow.h"
 #include "game/records/SettingsManager.h"
 #include "game/skins/SkinSystem.h"
+#include "game/ui/common/LocalizedText.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void ProcessState::ResetForScene() {
     VisibilitySystem::ResetForTests();
     HarvesterVisibility::ResetForTests();
     LocalizationLoader::ResetForTests();
+    LocalizedText::ResetWarnings();
 }
 
 void ProcessState::Reset(std::uint32_t seed) {

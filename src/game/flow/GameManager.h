@@ -47,10 +47,10 @@ public:
     // Told when a new state becomes current, before its enter action (the trace uses it).
     std::function<void(GameState newState, GameState oldState)> OnStateEntering;
 
-    float RoundTime() const { return _timer; }
-    HarvesterMachine* Player() const { return playerMachine.Get(); }
+    float RoundTime() const override { return _timer; }
+    HarvesterMachine* Player() const override { return playerMachine.Get(); }
     GameState CurrentState() const override { return _fsm.HasState() ? _fsm.State() : GameState::MainMenu; }
-    GameOverReason LastGameOverReason() const { return _gameOverReason; }
+    GameOverReason LastGameOverReason() const override { return _gameOverReason; }
     bool IsShadowsOff() const { return _isShadowsOff; }
     float LastAverageFps() const { return _lastAverageFps; }
     const std::unordered_map<HarvesterMachine*, PlantCountMap>& GatheredResources() const {
@@ -58,9 +58,9 @@ public:
     }
 
     void StartGame();
-    void ShowMainMenu();
+    void ShowMainMenu() override;
     void RevivePlayer() override;
-    void CancelRevive();
+    void CancelRevive() override;
     void RegisterHarvester(HarvesterMachine* harvester) override;
     void ForceTimeout();
 

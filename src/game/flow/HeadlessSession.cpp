@@ -39,7 +39,7 @@ HeadlessSession::HeadlessSession(GameManager& manager, Options options)
             _played = true;
             if (IngameManager* ingame = IngameManager::Instance()) MatchCollector::RecordBest(*ingame);
             _summaries.push_back(Summarize());
-            if (!Done())
+            if (!Done() && !_options.collectOnScreen)
                 _subscriptions.Add(engine::Dispatcher::Timer(0, [this] { _manager.ShowMainMenu(); }));
         }
     }));

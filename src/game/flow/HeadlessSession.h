@@ -47,6 +47,9 @@ public:
         // Field to play: a number from 1, or an id; empty plays the last field the player opened.
         std::string level;
         LevelsSettings* levels = nullptr;
+        // The result screen's collect button brings the menu back (the screens' autopilot presses
+        // it); off, the session goes back by itself.
+        bool collectOnScreen = false;
     };
 
     HeadlessSession(GameManager& manager, Options options);

@@ -8,6 +8,7 @@
 #include "game/progress/LevelData.h"
 #include "game/progress/LevelsSettings.h"
 #include "game/records/Hub.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace game {
 
@@ -28,6 +29,8 @@ void IngameManager::Start() {
             _earnedPlants.clear();
             _hasEarnedPlants = false;
             CreateLevel(_currentLevelId);
+        } else if (change.newGameState == GameState::GamePlay) {
+            UIManager::HideLoadingScreen();
         }
     });
 }

@@ -32,8 +32,8 @@ public:
     PlayField* GetPlayField() const override { return _playField.Get(); }
     const std::string& CurrentLevelId() const override { return _currentLevelId; }
     void SetCurrentLevelId(std::string id) { _currentLevelId = std::move(id); }
-    float EarnedScore() const { return _earnedScore; }
-    const PlantCountMap* EarnedPlants() const { return _hasEarnedPlants ? &_earnedPlants : nullptr; }
+    float EarnedScore() const override { return _earnedScore; }
+    const PlantCountMap* EarnedPlants() const override { return _hasEarnedPlants ? &_earnedPlants : nullptr; }
     LevelsSettings* Levels() const { return _levelsSettings; }
 
     void SetLevelResult(float earnedScore, const PlantCountMap* earnedPlants);

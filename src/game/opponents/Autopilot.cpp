@@ -83,10 +83,9 @@ void Autopilot::OnSystemUpdate(float) {
         Release();
         if (_reviveTaken) return;
         _reviveWait += engine::Time::unscaledDeltaTime;
-        if (_reviveWait < _reviveDelay) return;
+        if (_reviveWait < _reviveDelay || !answerRevive || !answerRevive()) return;
         _reviveTaken = true;
         _reviveWait = 0;
-        gm->RevivePlayer();
         return;
     }
     _reviveWait = 0;

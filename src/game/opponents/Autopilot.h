@@ -4,8 +4,10 @@
 // other harvesters' paths) decides the course; the autopilot then steers the way a finger would:
 // it presses the pointer at the screen centre and drags toward the wanted heading as seen from
 // the camera, so the swipe goes through GameInput and GamePlayControl like any other, and lets
-// go once the harvester has taken the course. It takes the revive offer once per match.
+// go once the harvester has taken the course. It takes the revive offer once per match, through
+// answerRevive (the screens tap the offer's button as a finger would).
 // Deterministic for a seed: its only randomness is the tree's, from engine::Random.
+#include <functional>
 #include <optional>
 
 #include "engine/bt/BehaviourTree.h"
@@ -32,6 +34,9 @@ public:
     float _aimTolerance = 3.0f;
     // Length of the drag as a share of the shorter screen side (full deflection is far less).
     float _dragShare = 0.4f;
+    // Takes the revive offer on screen; false while there is nothing to take. Unset: the offer
+    // is left to run out.
+    std::function<bool()> answerRevive;
 
     // The course the tree asked for last; none outside a running match.
     std::optional<float> WantedCourse() const { return _wanted; }

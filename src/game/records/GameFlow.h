@@ -22,7 +22,14 @@ public:
     virtual GameState CurrentState() const = 0;
     virtual engine::IObservable<StateChange>& StateChanged() = 0;
     virtual void RevivePlayer() = 0;
+    // Declines the open revive offer: the match ends by collision. Without an offer, nothing.
+    virtual void CancelRevive() = 0;
+    virtual void ShowMainMenu() = 0;
     virtual void RegisterHarvester(HarvesterMachine* harvester) = 0;
+    // Seconds left of the match's round.
+    virtual float RoundTime() const = 0;
+    virtual HarvesterMachine* Player() const = 0;
+    virtual GameOverReason LastGameOverReason() const = 0;
 
 protected:
     static void Register(GameFlow& flow) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/framework/TraceSummary.h"
 
 namespace game {
 
@@ -18,6 +19,10 @@ public:
 
     virtual PlayField* GetPlayField() const = 0;
     virtual const std::string& CurrentLevelId() const = 0;
+    // The player's harvested percentage at the last game over; -1 before one.
+    virtual float EarnedScore() const = 0;
+    // The player's truck-loads by plant kind at the last game over; null when none were kept.
+    virtual const PlantCountMap* EarnedPlants() const = 0;
 
 protected:
     static void Register(MatchField& match) {

@@ -56,6 +56,11 @@ protected:
         control.player = player;
         autopilot = &flow.AddComponent<Autopilot>();
         autopilot->player = player;
+        // No screens here: the answer goes straight to the game manager.
+        autopilot->answerRevive = [this] {
+            gm->RevivePlayer();
+            return true;
+        };
     }
     void Drive(float course) {
         autopilot->tree.emplace(engine::bt::TreeAsset::Parse(
