@@ -167,18 +167,20 @@ void BuildRankColumn(engine::Scene& scene, RectTransform& parent) {
     ranker.m_PlateSpacing = spacing;
     for (int i = 0; i < kRankPlates; ++i) {
         RectTransform& bg =
-            Box(scene, "Background", backgrounds, topLeft, topLeft, {340, plateHeight}, {0, 0});
+            Box(scene, "Background", backgrounds, topLeft, topLeft, {390, plateHeight}, {0, 0});
         Shape(bg, engine::ImageShape::RoundedRectangle, {0.06f, 0.09f, 0.14f, 0.5f}, plateHeight / 2);
-        RectTransform& plateRt = Box(scene, "RankPlate", texts, topLeft, topLeft, {340, plateHeight}, {0, 0});
+        RectTransform& plateRt = Box(scene, "RankPlate", texts, topLeft, topLeft, {390, plateHeight}, {0, 0});
         auto& plate = plateRt.gameObject().AddComponent<RankPlateUI>();
         plate._root = &plateRt;
         plate._background = &bg;
-        RectTransform& name = Box(scene, "Name", plateRt, {0, 0.5f}, {0, 0.5f}, {220, plateHeight}, {22, 1});
+        RectTransform& name = Box(scene, "Name", plateRt, {0, 0.5f}, {0, 0.5f}, {250, plateHeight}, {20, 1});
         engine::Text& nameText = Label(name, 34, engine::TextAlignment::Left);
         nameText.SetOutlineWidth(0.34f);
         RectTransform& percent =
             Box(scene, "Percent", plateRt, {1, 0.5f}, {1, 0.5f}, {110, plateHeight}, {-18, 1});
         engine::Text& percentText = Label(percent, 32, engine::TextAlignment::Right);
+        // "99.9%" at most ("100%" past it): never cut.
+        percentText.SetOverflow(engine::TextOverflow::Overflow);
         percentText.SetOutlineWidth(0.34f);
         plate._playerText = &nameText;
         plate._percentageText = &percentText;

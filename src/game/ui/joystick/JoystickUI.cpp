@@ -32,7 +32,7 @@ void JoystickUI::Hide() {
 }
 
 void JoystickUI::OnTapDown(engine::Vector2 screenPoint) {
-    if (!_matchRunning) return;
+    if (!_matchRunning || !isActiveAndEnabled()) return;
     if (!_paused) Show();
     engine::RectTransform* bounds = _boundToRect.Get();
     engine::RectTransform* base = _baseRoot.Get();
@@ -42,7 +42,7 @@ void JoystickUI::OnTapDown(engine::Vector2 screenPoint) {
 }
 
 void JoystickUI::OnTapHeld(engine::Vector2 screenPoint) {
-    if (_matchRunning) PlaceHandle(screenPoint);
+    if (_matchRunning && isActiveAndEnabled()) PlaceHandle(screenPoint);
 }
 
 void JoystickUI::OnTapUp() {

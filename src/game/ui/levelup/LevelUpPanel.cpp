@@ -13,7 +13,9 @@
 namespace game {
 
 void LevelUpPanel::Awake() {
-    Bind(Hub::PlayerLevelUp.Subscribe([this](HarvesterMachine* h) { OnPlayerLevelUp(h); }));
+    Bind(Hub::PlayerLevelUp.Subscribe([this](HarvesterMachine* h) {
+        if (isActiveAndEnabled()) OnPlayerLevelUp(h);
+    }));
     Bind(Hub::GameplayEntered.Subscribe([this](const GameState&) { _cameraSearched = false; }));
 }
 

@@ -9,6 +9,11 @@ namespace game {
 
 struct HarvestedText {
     static constexpr std::string_view Full = "100%";
+    // Every tenth below 100% into the cache ahead of a match, so no plate's first sight of a
+    // value allocates mid-match (the cache is emptied in the main menu).
+    static void Warm() {
+        for (int tenths = 0; tenths < 1000; ++tenths) StringCache::GetPercentageString(tenths / 10.0);
+    }
     template <class T> static std::string_view Of(T percent) {
         return percent >= 100 ? Full : std::string_view(StringCache::GetPercentageString(percent));
     }

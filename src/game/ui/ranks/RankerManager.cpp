@@ -4,6 +4,7 @@
 #include "game/harvester/HarvesterMachine.h"
 #include "game/opponents/PlayerData.h"
 #include "game/records/Hub.h"
+#include "game/ui/osd/HarvestedText.h"
 #include "game/ui/ranks/RankPlateUI.h"
 
 namespace game {
@@ -19,13 +20,14 @@ void RankerManager::Awake() {
     ResetPlates();
     Bind(Hub::ResetGameplayData.Subscribe([this](const engine::Unit&) { ResetPlates(); }));
     Bind(Hub::LeaderboardUpdated.Subscribe([this](const PlayerDataList* players) {
-        if (players) OnLeaderboardUpdated(*players);
+        if (players && isActiveAndEnabled()) OnLeaderboardUpdated(*players);
     }));
 }
 
 void RankerManager::ResetPlates() {
     _availablePlates.assign(_plates.begin(), _plates.end());
     _plateLookup.clear();
+    HarvestedText::Warm();
 }
 
 RankPlateUI* RankerManager::PlateOf(const PlayerData* player) const {
