@@ -48,6 +48,7 @@ struct Options {
     std::string size;
     std::string assets;
     std::string script;
+    bool debugConsole = false;
 };
 
 // The save record lives in --data-dir, or in the user's data directory.
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     app.add_option(
         "--script", o.script,
         "Replay a session script (timed presses, keys and shots) in the window or with --screenshot");
+    app.add_flag("--debug-console", o.debugConsole,
+                 "Open the debug console (F1) at the start, also in a --screenshot");
     app.add_option("--assets", o.assets, "Read the authored data from DIR instead of the built-in assets");
     app.set_version_flag("--version", std::string("cropline ") + CROPLINE_VERSION);
     CLI11_PARSE(app, argc, argv);
@@ -156,13 +159,14 @@ int main(int argc, char** argv) {
     });
 
     if (screenshot->count() > 0)
-        return app::RunScreenshot({o.screenshot, o.at, o.level, o.seed, o.quality, o.size, o.script});
+        return app::RunScreenshot(
+            {o.screenshot, o.at, o.level, o.seed, o.quality, o.size, o.script, o.debugConsole});
     if (!o.script.empty() && o.headless) {
         std::fprintf(stderr, "cropline: --script plays in the window or with --screenshot, not --headless\n");
         return 2;
     }
     if (!o.headless) {
-        int rc = app::RunWindow({o.level, o.seed, o.quality, o.size, false, o.script});
+        int rc = app::RunWindow({o.level, o.seed, o.quality, o.size, false, o.script, o.debugConsole});
         if (rc != app::kNoDisplay || !o.script.empty()) return rc;
         // No display: it said so in one line; play the headless match instead.
     }

@@ -23,6 +23,8 @@ public:
     virtual engine::IObservable<StateChange>& StateChanged() = 0;
     virtual void RevivePlayer() = 0;
     virtual void RegisterHarvester(HarvesterMachine* harvester) = 0;
+    // Ends a running match by timeout at the next frame (the debug tools).
+    virtual void ForceTimeout() = 0;
 
 protected:
     static void Register(GameFlow& flow) {
