@@ -17,6 +17,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/debugconsole/DebugConsole.h"
 #include "engine/input/Input.h"
 #include "engine/input/SessionScript.h"
 #include "engine/loop/FrameLoop.h"
@@ -34,6 +35,7 @@
 #include "game/opponents/Autopilot.h"
 #include "game/opponents/BotTasks.h"
 #include "game/presentation/GPUMaterialChanger.h"
+#include "game/presentation/debug/DebugOptions.h"
 #include "game/progress/LevelData.h"
 #include "game/progress/LevelsSettings.h"
 
@@ -182,6 +184,22 @@ struct Script {
     }
 };
 
+// The debug console over the game's options page; the game goes on without it if it cannot start.
+std::unique_ptr<engine::DebugConsole> AddDebugConsole(engine::Window& window, bool open) {
+    std::string error;
+    auto console = engine::DebugConsole::Create(window, error);
+    if (!console) {
+        std::fprintf(stderr, "cropline: no debug console: %s\n", error.c_str());
+        return nullptr;
+    }
+    console->source = []() -> engine::OptionsObject* {
+        game::DebugOptions* options = game::DebugOptions::Current();
+        return options ? &options->Page() : nullptr;
+    };
+    console->SetVisible(open);
+    return console;
+}
+
 } // namespace
 
 int RunWindow(const WindowRunOptions& o) {
@@ -218,6 +236,7 @@ int RunWindow(const WindowRunOptions& o) {
         std::fprintf(stderr, "cropline: %s\n", error.c_str());
         return 2;
     }
+    auto console = AddDebugConsole(*window, o.debugConsole);
     int shots = 0;
     if (!o.script.empty()) {
         script.steps.Play();
@@ -281,6 +300,10 @@ int RunScreenshot(const ScreenshotOptions& o) {
         std::fprintf(stderr, "cropline: %s\n", error.c_str());
         return 2;
     }
+    std::unique_ptr<engine::DebugConsole> console;
+    if (o.debugConsole) console = AddDebugConsole(*window, true);
+    // The autopilot steers by the pointer: the console only shows, or it would take the swipes.
+    if (console) console->interactive = !game.autopilot;
     // The match runs on the fixed frame of the headless loop; only the asked-for frames are drawn.
     const float dt = 1.0f / 60;
     if (!o.script.empty()) {

@@ -12,7 +12,8 @@ struct WindowRunOptions {
     int quality = 1;     // 0: no shadows
     std::string size;    // "WxH"; empty: 540x960
     bool fullscreen = false;
-    std::string script; // a session to replay (the README's "Session scripts"); empty: none
+    std::string script;        // a session to replay (the README's "Session scripts"); empty: none
+    bool debugConsole = false; // the debug console (F1) open from the start
 };
 
 // The latest game time a screenshot may be taken at: an hour of matches in a row.
@@ -28,6 +29,7 @@ struct ScreenshotOptions {
     // With a session script the run plays it instead of the autopilot and ends one frame after its last
     // step; `at` is not used.
     std::string script;
+    bool debugConsole = false; // the debug console open over the picture
 };
 
 // Exit codes besides 0: 2 a bad asset or option, 3 no display to open a window on (said on stderr

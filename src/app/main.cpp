@@ -56,6 +56,7 @@ struct Options {
     std::string assets;
     std::string script;
     std::string culture;
+    bool debugConsole = false;
 };
 
 // The save record lives in --data-dir, or in the user's data directory.
@@ -168,6 +169,8 @@ int main(int argc, char** argv) {
     app.add_option(
         "--script", o.script,
         "Replay a session script (timed presses, keys and shots) in the window or with --screenshot");
+    app.add_flag("--debug-console", o.debugConsole,
+                 "Open the debug console (F1) at the start, also in a --screenshot");
     app.add_option("--assets", o.assets, "Read the authored data from DIR instead of the built-in assets");
     app.add_option("--culture", o.culture, "Texts to show: en-US, ru-RU or uk-UA (default: the system's)");
     app.set_version_flag("--version", std::string("cropline ") + CROPLINE_VERSION);
@@ -201,14 +204,14 @@ int main(int argc, char** argv) {
     });
 
     if (screenshot->count() > 0)
-        return notice.ExitCode(
-            app::RunScreenshot({o.screenshot, o.at, o.level, o.seed, o.quality, o.size, o.script}));
+        return notice.ExitCode(app::RunScreenshot(
+            {o.screenshot, o.at, o.level, o.seed, o.quality, o.size, o.script, o.debugConsole}));
     if (!o.script.empty() && o.headless) {
         std::fprintf(stderr, "cropline: --script plays in the window or with --screenshot, not --headless\n");
         return 2;
     }
     if (!o.headless) {
-        int rc = app::RunWindow({o.level, o.seed, o.quality, o.size, false, o.script});
+        int rc = app::RunWindow({o.level, o.seed, o.quality, o.size, false, o.script, o.debugConsole});
         if (rc != app::kNoDisplay || !o.script.empty()) return notice.ExitCode(rc);
         // No display: it said so in one line; play the headless match instead.
     }

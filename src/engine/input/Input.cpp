@@ -248,6 +248,10 @@ KeyCode FromSdl(SDL_Keycode k) {
         return KeyCode::UpArrow;
     case SDLK_DOWN:
         return KeyCode::DownArrow;
+    case SDLK_F1:
+        return KeyCode::F1;
+    case SDLK_BACKQUOTE:
+        return KeyCode::BackQuote;
     default:
         return KeyCode::None;
     }

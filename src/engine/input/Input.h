@@ -38,6 +38,8 @@ enum class KeyCode {
     RightArrow,
     UpArrow,
     DownArrow,
+    F1,
+    BackQuote, // the key left of 1
     Count
 };
 

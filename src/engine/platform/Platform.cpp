@@ -186,6 +186,7 @@ void Window::PumpEvents() {
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
+    if (eventListener && eventListener(e)) return;
     switch (e.type) {
     case SDL_QUIT:
         Application::Quit();

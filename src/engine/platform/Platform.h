@@ -20,6 +20,7 @@
 // driver cannot sync, as with the offscreen driver) a positive Application::targetFrameRate caps the
 // loop by sleeping; -1 runs uncapped. While minimised no frames run: events are pumped and the loop
 // sleeps, so game time stands still.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,11 @@ public:
     void PumpEvents();
     // One event, as the pump handles it.
     void HandleEvent(const SDL_Event& event);
+    // Hears every event first (a debug overlay); returning true keeps it from Input.
+    std::function<bool(const SDL_Event&)> eventListener;
+    // The SDL_Window and SDL_GLContext, for libraries that drive them themselves.
+    void* nativeWindow() const { return _window; }
+    void* glContext() const { return _context; }
 
     // One frame of `realDelta` seconds (FrameLoop::RunFrame), then the swap unless told not to (a caller
     // that wants to read the frame back first).

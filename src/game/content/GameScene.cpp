@@ -3,6 +3,7 @@
 
 #include "engine/tween/TweenRunner.h"
 
+#include "game/content/DebugScene.h"
 #include "game/content/HarvesterTemplate.h"
 #include "game/content/PlantTemplates.h"
 #include "game/content/TruckTemplate.h"
@@ -142,6 +143,7 @@ GameScene GameScene::Build(engine::Scene& scene, const Options& options) {
             ingame->SetLevelResult(static_cast<float>(harvested), plants);
     };
     built.screens = ScreenScene::Add(scene, built);
+    DebugScene::Add(scene);
     return built;
 }
 

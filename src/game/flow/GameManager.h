@@ -62,7 +62,7 @@ public:
     void RevivePlayer() override;
     void CancelRevive() override;
     void RegisterHarvester(HarvesterMachine* harvester) override;
-    void ForceTimeout();
+    void ForceTimeout() override;
 
     // Authored
     engine::Ref<HarvesterMachine> playerMachine;

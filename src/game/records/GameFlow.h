@@ -30,6 +30,8 @@ public:
     virtual float RoundTime() const = 0;
     virtual HarvesterMachine* Player() const = 0;
     virtual GameOverReason LastGameOverReason() const = 0;
+    // Ends a running match by timeout at the next frame (the debug tools).
+    virtual void ForceTimeout() = 0;
 
 protected:
     static void Register(GameFlow& flow) {
