@@ -165,8 +165,9 @@ protected:
         camera.renderShadows = false;
         scene->CreateGameObject("Sun").AddComponent<Light>().transform().SetEulerAngles({50, -30, 0});
     }
-    CanvasModel& Cube(const char* name, Vector2 at, float depth, Color color) {
-        CanvasModel& model = CanvasModel::Create(*scene, name, *root, 400);
+    CanvasModel& Cube(const char* name, Vector2 at, float depth, Color color,
+                      RectTransform* parent = nullptr) {
+        CanvasModel& model = CanvasModel::Create(*scene, name, parent ? *parent : *root, 400);
         model.rectTransform().SetAnchoredPosition(at);
         GameObject& cube = scene->CreateGameObject(std::string(name) + " mesh", &model.content());
         cube.SetLayer(CanvasModel::UILayer());
@@ -194,6 +195,7 @@ TEST_F(CanvasModelRenderTest, AModelDrawsBetweenThePanelsAroundItAndMasksCut) {
     RectTransform& viewport = Add("Viewport", {600, 300}, {0, -600});
     viewport.gameObject().AddComponent<RectMask>();
     AddImage("Inside", {1000, 1000}, {0, 0}, &viewport).SetColor({1, 1, 1, 1});
+    Cube("Masked", {300, 0}, 0, {0.25f, 0.8f, 0.3f, 1}, &viewport); // reaches past the mask's right edge
 
     RenderDevice& device = *rendertest::Gpu().device;
     device.Render(*scene, *target);
@@ -205,7 +207,7 @@ TEST_F(CanvasModelRenderTest, AModelDrawsBetweenThePanelsAroundItAndMasksCut) {
         EXPECT_TRUE(image.SavePng(std::string(dir) + "/ui_models.png", error)) << error;
     }
 
-    EXPECT_EQ(ui->lastStats().models, 2);
+    EXPECT_EQ(ui->lastStats().models, 3);
     EXPECT_EQ(ui->lastStats().drawCalls, 2) << "the models split the 2D batch in two";
     EXPECT_TRUE(Greenish(At(image, {0, 200}))) << "the near cube over the first panel";
     EXPECT_TRUE(Near(At(image, {-100, 450}), 230, 40, 40)) << "the second panel over the cube";
@@ -215,6 +217,8 @@ TEST_F(CanvasModelRenderTest, AModelDrawsBetweenThePanelsAroundItAndMasksCut) {
     EXPECT_TRUE(Near(At(image, {0, -600}), 255, 255, 255)) << "inside the mask";
     EXPECT_TRUE(Near(At(image, {0, -800}), 26, 26, 26)) << "below the mask: cut";
     EXPECT_TRUE(Near(At(image, {-380, -600}), 26, 26, 26)) << "beside the mask: cut";
+    EXPECT_TRUE(Greenish(At(image, {250, -600}))) << "the masked cube inside the mask";
+    EXPECT_TRUE(Near(At(image, {360, -600}), 26, 26, 26)) << "the masked cube past the mask: scissored";
 }
 
 } // namespace
