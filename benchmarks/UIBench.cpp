@@ -1,6 +1,8 @@
 // Figures of a HUD-sized canvas (about 60 widgets, 30 of them texts): the CPU time to rebuild its
 // mesh (all widgets, and with one text laid out again, as the round timer does every second), the
 // layout step when nothing changed, the draw calls it takes, and the allocations of steady frames.
+// Then a leaderboard-like list of 20,000 rows scrolling through a recycling list: the CPU time of a
+// frame (motion, rebinding the rows that come in, layout, mesh) and its allocations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -174,5 +176,88 @@ void BM_HudCanvasDraw(benchmark::State& state) {
                   "allocations");
 }
 BENCHMARK(BM_HudCanvasDraw)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+struct ScrollingList {
+    Scene scene{"ScrollBench"};
+    Canvas* canvas = nullptr;
+    ScrollRect* scroll = nullptr;
+    RecyclingList* list = nullptr;
+    std::vector<std::string> names{"Комбайнер", "Bot Ivan", "Полина", "Harvest King", "Жнец", "Marta"};
+
+    ScrollingList() {
+        RectTransform& root = RectTransform::Create(scene, "Screens");
+        canvas = &root.gameObject().AddComponent<Canvas>();
+        RectTransform& viewport = RectTransform::Create(scene, "Viewport", &canvas->referenceArea());
+        viewport.SetSizeDelta({900, 1100});
+        viewport.gameObject().AddComponent<RectMask>();
+        viewport.gameObject().AddComponent<UIImage>().SetColor({0.1f, 0.12f, 0.18f, 0.7f});
+        scroll = &viewport.gameObject().AddComponent<ScrollRect>();
+        scroll->SetContent(RectTransform::Create(scene, "Content", &viewport));
+        list = &viewport.gameObject().AddComponent<RecyclingList>();
+        list->makeView = [this](RectTransform& content) -> RectTransform& {
+            RectTransform& row = RectTransform::Create(scene, "Row", &content);
+            UIImage& back = row.gameObject().AddComponent<UIImage>();
+            back.SetShape(ImageShape::RoundedRectangle);
+            back.SetCornerRadius(20);
+            auto label = [&](const char* name, Vector2 anchor, float width) {
+                RectTransform& rt = RectTransform::Create(scene, name, &row);
+                rt.SetAnchors(anchor, anchor);
+                rt.SetPivot(anchor);
+                rt.SetSizeDelta({width, 70});
+                rt.SetAnchoredPosition({anchor.x > 0.5f ? -30.0f : 30.0f, 0});
+                Text& t = rt.gameObject().AddComponent<Text>();
+                t.SetFontSize(50);
+                t.SetOutlineWidth(0.2f);
+                t.SetAlignment(anchor.x > 0.5f ? TextAlignment::Right : TextAlignment::Left);
+            };
+            label("Place", {0, 0.5f}, 200);
+            label("Name", {0.3f, 0.5f}, 450);
+            return row;
+        };
+        list->bindView = [this](RectTransform& view, int index) {
+            const auto& kids = view.transform().children();
+            kids[0]->gameObject().GetComponent<Text>()->SetText(std::to_string(index + 1));
+            kids[1]->gameObject().GetComponent<Text>()->SetText(names[static_cast<std::size_t>(index) % 6]);
+            view.gameObject().GetComponent<UIImage>()->SetColor(index % 2 ? Color{0.25f, 0.3f, 0.45f, 1}
+                                                                          : Color{0.3f, 0.36f, 0.55f, 1});
+        };
+        list->SetRowSize(100);
+        list->Reload(20000);
+        canvas->SetScreenSize(540, 960);
+        canvas->mesh();
+    }
+};
+
+void BM_ScrollingList(benchmark::State& state) {
+    ScrollingList s;
+    const int frames = 600;
+    std::vector<double> times;
+    times.reserve(frames);
+    std::uint64_t allocs = 0;
+    for (auto _ : state) {
+        // Down the whole list once (glyphs, buffers, the longest texts), then the timed climb back up:
+        // 20,000 rows in 10 s is about 33 rows a frame, every view rebound every frame.
+        s.list->ScrollTo(19990, 10);
+        for (int i = 0; i < frames + 10; ++i) {
+            s.scroll->Tick(1.0f / 60);
+            Canvas::UpdateCanvases(s.scene, 540, 960);
+            s.canvas->mesh();
+        }
+        s.list->ScrollTo(0, 10);
+        std::uint64_t before = bench::AllocationCount();
+        for (int i = 0; i < frames; ++i)
+            times.push_back(Time([&] {
+                s.scroll->Tick(1.0f / 60);
+                Canvas::UpdateCanvases(s.scene, 540, 960);
+                s.canvas->mesh();
+            }));
+        allocs = bench::AllocationCount() - before;
+    }
+    bench::Figure("ui.scroll_rows", s.list->itemCount(), "rows");
+    bench::Figure("ui.scroll_views", s.list->viewCount(), "views");
+    bench::Figure("ui.scroll_frame_us", MedianUs(times), "us");
+    bench::Figure("ui.scroll_alloc_per_frame", static_cast<double>(allocs) / frames, "allocations");
+}
+BENCHMARK(BM_ScrollingList)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

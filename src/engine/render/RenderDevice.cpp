@@ -335,6 +335,8 @@ struct RenderDevice::Impl {
     std::string info;
     bool constantsDirty = true;
 
+    const Light* frameLight = nullptr; // the sun, while a frame renders
+
     // Reused every frame: the steady state allocates nothing.
     std::vector<Camera*> cameras;
     std::vector<DrawItem> items;
@@ -362,7 +364,7 @@ struct RenderDevice::Impl {
     void DrawItems(std::size_t begin, std::size_t end);
     void DrawOne(const DrawItem& it, const Program& p);
     bool RenderShadowMap(Scene& scene, Camera& cam, Light& light);
-    void SetFrameUniforms(const Program& p, const RenderSettings& s, Light* light);
+    void SetFrameUniforms(const Program& p, const RenderSettings& s, const Light* light);
     void ApplyMaterial(const Program& p, const Material& m, const MaterialPropertyBlock* block, bool receive);
     void DrawRenderer(const MeshRenderer& r, int sub, GLint modelLocation, bool shadowPass);
     void DrawBatch(InstancedBatch& b, const Frustum& f, bool shadowPass);
@@ -492,13 +494,15 @@ void RenderDevice::Impl::RenderScene(RenderDevice& self, Scene& scene, GLuint fb
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    frameLight = light;
     for (std::size_t k = 0; k < cameras.size(); ++k)
         RenderCamera(self, scene, static_cast<int>(k), light, fbo, width, height);
+    frameLight = nullptr;
     stats.cameras = static_cast<int>(cameras.size());
     glBindVertexArray(0);
 }
 
-void RenderDevice::Impl::SetFrameUniforms(const Program& p, const RenderSettings& s, Light* light) {
+void RenderDevice::Impl::SetFrameUniforms(const Program& p, const RenderSettings& s, const Light* light) {
     glUseProgram(p.id);
     SetMatrix(p.viewProj, viewProj);
     SetMatrix(p.shadowMatrix, shadowMatrix);
@@ -1017,6 +1021,61 @@ bool RenderDevice::Impl::RenderShadowMap(Scene& scene, Camera& cam, Light& light
     const Matrix4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f - light.shadowBias, 1);
     shadowMatrix = bias * lightVP;
     return true;
+}
+
+void RenderDevice::DrawRenderers(std::span<MeshRenderer* const> renderers, const Matrix4& view,
+                                 const Matrix4& projection, const Light* light) {
+    Impl& i = *_impl;
+    if (!light) light = i.frameLight;
+    const Matrix4 cameraView = i.view, cameraProj = i.proj, cameraViewProj = i.viewProj;
+    const Vector3 cameraPos = i.cameraPos;
+    const bool shadowReady = i.shadowReady;
+    const float shadowStrength = i.shadowStrength;
+    i.view = view;
+    i.proj = projection;
+    i.viewProj = projection * view;
+    i.cameraPos = Vector3(glm::inverse(view)[3]);
+    i.shadowReady = false;
+    i.shadowStrength = 0;
+    RenderSettings unfogged = settings;
+    unfogged.fog = false;
+    i.SetFrameUniforms(i.surface, unfogged, light);
+    i.SetFrameUniforms(i.text, unfogged, light);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // A mirrored view turns outward faces clockwise on screen.
+    glFrontFace(glm::determinant(glm::mat3(view)) < 0 ? GL_CW : GL_CCW);
+    glCullFace(GL_BACK);
+    glBlendEquation(GL_FUNC_ADD);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, i.dummyShadowTex);
+    i.constantsDirty = true;
+    GLuint current = 0;
+    for (MeshRenderer* r : renderers) {
+        if (!r || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
+        const auto& mats = r->materials();
+        for (int sub = 0; sub < r->mesh()->subMeshCount(); ++sub) {
+            Material* m =
+                mats[static_cast<std::size_t>(std::min(sub, static_cast<int>(mats.size()) - 1))].get();
+            if (!m) continue;
+            const Program& p = m->shader() == ShaderKind::Text ? i.text : i.surface;
+            if (p.id != current) {
+                glUseProgram(p.id);
+                current = p.id;
+            }
+            i.DrawOne({m->renderQueue(), 0, ItemType::Renderer, r, m, sub}, p);
+        }
+    }
+
+    i.view = cameraView;
+    i.proj = cameraProj;
+    i.viewProj = cameraViewProj;
+    i.cameraPos = cameraPos;
+    i.shadowReady = shadowReady;
+    i.shadowStrength = shadowStrength;
+    i.SetFrameUniforms(i.surface, settings, i.frameLight);
+    i.SetFrameUniforms(i.text, settings, i.frameLight);
 }
 
 // [SECTION] Read back

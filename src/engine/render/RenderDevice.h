@@ -12,6 +12,7 @@
 // add Stage::Render systems with a higher order. The Window presents after FrameLoop::RunFrame returns.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/render/Image.h"
@@ -20,6 +21,7 @@
 
 namespace engine {
 
+class MeshRenderer;
 class Scene;
 class RenderTarget;
 
@@ -62,6 +64,15 @@ public:
     bool ReadPixels(Image& out) const;
     // ReadPixels, then a PNG at `path`.
     bool Capture(const std::string& path, std::string& error) const;
+
+    // Draws `renderers` (every sub-mesh with its material; inactive ones skipped) into the bound
+    // framebuffer and viewport with this view (the engine's mirrored-z convention, as
+    // Camera::worldToCameraMatrix) and projection: lit by `light` (nullptr: the sun of the frame being
+    // rendered, none outside a frame), depth-tested and writing depth, without shadows or fog. For a
+    // pass that draws meshes of its own between its other draws (3D models in a canvas); the caller
+    // clears depth as it needs. The camera's frame state is left as it was for the passes after.
+    void DrawRenderers(std::span<MeshRenderer* const> renderers, const Matrix4& view,
+                       const Matrix4& projection, const Light* light = nullptr);
 
     // Waits until the GPU has finished every submitted command (benchmarks time the CPU side alone).
     void Finish() const;

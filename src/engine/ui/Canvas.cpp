@@ -1,12 +1,15 @@
 // [SECTION] index
 //   Registry       the live canvases, by scene and sort order
 //   Screen         scale, size, conversions
-//   Layout step    structure, rectangles, placements, groups
-//   Mesh           rebuilding the canvas's one mesh
+//   Layout step    structure, rectangles, placements, groups, clips
+//   Mesh           rebuilding the canvas's one mesh; the models' camera
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/CanvasGpu.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -170,6 +174,7 @@ void Canvas::UpdateLayout() {
     LayOut();
     UpdatePlacements(rebuilt);
     if (_groupsDirty || rebuilt) ApplyGroups();
+    if (_clipsDirty || rebuilt) ApplyClips();
     _inLayout = false;
 }
 
@@ -191,17 +196,22 @@ void Canvas::RebuildNodes() {
     _structureDirty = false;
     _layoutDirty = _groupsDirty = _meshDirty = true;
     _nodes.clear();
+    _models.clear();
     _children.clear();
     _stack.clear();
     if (!GetComponent<RectTransform>()) {
         Log::Error("Canvas:: its object needs a RectTransform: make it with RectTransform::Create");
         return;
     }
-    _stack.push_back({&transform(), -1});
+    _stack.push_back({&transform(), -1, false});
     // Pre-order without recursion: children go on the stack last first.
     while (!_stack.empty()) {
-        auto [t, parent] = _stack.back();
+        auto [t, parent, model] = _stack.back();
         _stack.pop_back();
+        if (model) {
+            _models.push_back({t, parent, static_cast<std::uint32_t>(_nodes.size())});
+            continue;
+        }
         GameObject& go = t->gameObject();
         Node n;
         n.rect = go.GetComponent<RectTransform>();
@@ -214,6 +224,7 @@ void Canvas::RebuildNodes() {
             if (!n.graphic) n.graphic = dynamic_cast<Graphic*>(comp);
             if (!n.selectable) n.selectable = dynamic_cast<Selectable*>(comp);
             if (!n.group) n.group = dynamic_cast<CanvasGroup*>(comp);
+            if (!n.mask) n.mask = dynamic_cast<RectMask*>(comp);
         }
         n.childStart = static_cast<std::uint32_t>(_children.size());
         n.childCount = static_cast<std::uint32_t>(t->children().size());
@@ -226,10 +237,9 @@ void Canvas::RebuildNodes() {
         const auto& kids = t->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             GameObject& child = (*it)->gameObject();
-            // Objects without a rectangle (3D models) and nested canvases are not this canvas's widgets.
-            if (!child.activeSelf() || !child.GetComponent<RectTransform>() || child.GetComponent<Canvas>())
-                continue;
-            _stack.push_back({*it, index});
+            // Nested canvases are not this canvas's; objects without a rectangle are its 3D models.
+            if (!child.activeSelf() || child.GetComponent<Canvas>()) continue;
+            _stack.push_back({*it, index, !child.GetComponent<RectTransform>()});
         }
     }
 }
@@ -261,7 +271,7 @@ void Canvas::LayOut() {
         if (r != rt._rect) {
             rt._rect = r;
             _changed[i] = 1;
-            _meshDirty = true;
+            _meshDirty = _clipsDirty = true;
         }
     }
 }
@@ -278,7 +288,7 @@ void Canvas::UpdatePlacements(bool all) {
         if (!all && n.transform->Version() == n.transformVersion) continue;
         n.toCanvas = i == 0 ? Matrix4(1) : _canvasInverse * n.transform->localToWorldMatrix();
         n.transformVersion = n.transform->Version();
-        _meshDirty = true;
+        _meshDirty = _clipsDirty = true;
     }
 }
 
@@ -307,6 +317,38 @@ void Canvas::ApplyGroups() {
     }
 }
 
+void Canvas::ApplyClips() {
+    _clipsDirty = false;
+    for (Node& n : _nodes) {
+        bool clipped = false;
+        Rect clip{};
+        if (n.parent >= 0) {
+            const Node& p = _nodes[static_cast<std::size_t>(n.parent)];
+            clipped = p.clipped;
+            clip = p.clip;
+        }
+        if (n.mask && n.mask->enabled()) {
+            // The box around the rectangle's corners, in canvas units.
+            const Rect& r = n.rect->_rect;
+            const Matrix4& m = n.toCanvas;
+            Vector2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+            for (Vector2 c : {r.min(), r.max(), Vector2(r.xMin(), r.yMax()), Vector2(r.xMax(), r.yMin())}) {
+                Vector2 p(m[0][0] * c.x + m[1][0] * c.y + m[3][0], m[0][1] * c.x + m[1][1] * c.y + m[3][1]);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            if (clipped) {
+                lo = glm::max(lo, clip.min());
+                hi = glm::max(glm::min(hi, clip.max()), lo);
+            }
+            clip = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+            clipped = true;
+        }
+        n.clipped = clipped;
+        n.clip = clip;
+    }
+}
+
 // [SECTION] Mesh
 
 const CanvasMesh& Canvas::mesh() {
@@ -321,12 +363,37 @@ void Canvas::RebuildMesh() {
     _mesh.Clear();
     ++_mesh.version;
     const float scale = scaleFactor();
-    for (const Node& n : _nodes) {
+    std::size_t model = 0;
+    auto modelsBefore = [&](std::size_t node) {
+        for (; model < _models.size() && _models[model].before <= node; ++model)
+            if (_nodes[static_cast<std::size_t>(_models[model].parent)].alpha > 0)
+                _mesh.AddModel(static_cast<int>(model));
+    };
+    for (std::size_t i = 0; i < _nodes.size(); ++i) {
+        modelsBefore(i);
+        const Node& n = _nodes[i];
         if (!n.graphic || n.alpha <= 0) continue;
         _mesh.SetPlacement(n.toCanvas, n.alpha, scale);
+        _mesh.SetClip(n.clipped, n.clip);
         Color c = n.graphic->color(), t = n.graphic->tint();
         n.graphic->Populate(_mesh, n.rect->_rect, {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a});
     }
+    modelsBefore(_nodes.size());
+}
+
+const std::vector<Canvas::Model>& Canvas::models() {
+    UpdateLayout();
+    return _models;
+}
+
+Matrix4 Canvas::modelView() const {
+    // The engine's views mirror z: the camera looks along the canvas's +z.
+    return glm::scale(Matrix4(1), Vector3(1, 1, -1)) * glm::inverse(transform().localToWorldMatrix());
+}
+
+Matrix4 Canvas::modelProjection() const {
+    Vector2 half = size() * 0.5f;
+    return glm::ortho(-half.x, half.x, -half.y, half.y, -ModelDepth, ModelDepth);
 }
 
 } // namespace engine

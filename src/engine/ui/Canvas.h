@@ -22,6 +22,15 @@
 // changed structure, rectangles, transforms and canvas groups and recomputes only what changed. The
 // mesh (CanvasMesh) is rebuilt only when a widget changed; a CanvasRenderer draws it. None of this
 // needs a GL context: a headless run lays out, hit-tests and builds meshes as a windowed run does.
+//
+// 3D models. A child object without a RectTransform (and its whole subtree) is a 3D model of the
+// canvas: its MeshRenderers are drawn lit, depth-tested among the canvas's models, at its place in the
+// hierarchy (widgets before it draw under it, widgets after it over it). The canvas's UI camera is
+// orthographic over the canvas rectangle: model space is canvas units (reference pixels, the model's
+// Transform scale being pixels per metre), x right, y up, looking along +z, and only what lies within
+// ModelDepth of the canvas plane is drawn. CanvasModel gives a model an anchored placement. Models
+// belong on the UI layer (Layers "UI"): cameras that draw the world leave that layer out of their
+// culling mask, or they draw the models a second time, in the world.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -36,6 +45,7 @@ namespace engine {
 
 class CanvasGroup;
 class Graphic;
+class RectMask;
 class RectTransform;
 class Scene;
 class Selectable;
@@ -51,6 +61,8 @@ class Canvas : public Component {
 public:
     static constexpr float ReferenceWidth = 1080;
     static constexpr float ReferenceHeight = 1920;
+    // How far in front of and behind the canvas plane models are drawn, canvas units.
+    static constexpr float ModelDepth = 10000;
 
     explicit Canvas(GameObject& owner);
     ~Canvas() override;
@@ -95,6 +107,7 @@ public:
         Graphic* graphic = nullptr;
         Selectable* selectable = nullptr;
         CanvasGroup* group = nullptr;
+        RectMask* mask = nullptr;
         int parent = -1;
         std::uint32_t childStart = 0, childCount = 0; // its Transform's children when the list was made
         std::uint32_t transformVersion = 0;
@@ -102,6 +115,8 @@ public:
         float alpha = 1;
         bool interactable = true;
         bool blocksRaycasts = true;
+        bool clipped = false; // by a RectMask on it or above it
+        Rect clip{};          // canvas units
     };
     const std::vector<Node>& nodes();
     // The node of `rect`, laid out; nullptr when it is not in this canvas.
@@ -113,6 +128,19 @@ public:
 
     // The canvas that lays out `c`'s object (its own, or the nearest up the hierarchy); nullptr when none.
     static Canvas* Of(const Component& c);
+
+    // The UI camera's view and projection for the canvas's models (world to canvas space, then the
+    // canvas rectangle over the screen).
+    Matrix4 modelView() const;
+    Matrix4 modelProjection() const;
+    // A 3D model of this canvas, in draw order: drawn before node `before` (or after every node when it
+    // is the node count), clipped as its parent node is.
+    struct Model {
+        Transform* root = nullptr;
+        int parent = -1;
+        std::uint32_t before = 0;
+    };
+    const std::vector<Model>& models();
 
     // Internal: widgets report their changes.
     void MarkStructureDirty() { _structureDirty = _meshDirty = true; }
@@ -130,6 +158,7 @@ private:
     bool StructureChanged() const;
     void LayOut();
     void ApplyGroups();
+    void ApplyClips();
     void RebuildMesh();
     Rect RootRect() const;
     void UpdatePlacements(bool all);
@@ -140,7 +169,13 @@ private:
     };
     std::vector<Node> _nodes;
     std::vector<Child> _children;
-    std::vector<std::pair<Transform*, int>> _stack;
+    struct Pending {
+        Transform* transform;
+        int parent;
+        bool model;
+    };
+    std::vector<Pending> _stack;
+    std::vector<Model> _models;
     std::vector<std::uint8_t> _changed;
     CanvasMesh _mesh;
     std::unique_ptr<ui::CanvasGpu> _gpu;
@@ -150,6 +185,7 @@ private:
     Matrix4 _canvasInverse{1};
     std::uint32_t _canvasVersion = ~0u;
     bool _structureDirty = true, _layoutDirty = true, _groupsDirty = true, _meshDirty = true;
+    bool _clipsDirty = true;
     bool _inLayout = false;
     std::uint64_t _rebuilds = 0;
 };

@@ -13,6 +13,7 @@ std::uint8_t Byte(float v) {
 void CanvasMesh::Clear() {
     vertices.clear();
     batches.clear();
+    SetClip(false, {});
 }
 
 void CanvasMesh::SetPlacement(const Matrix4& toCanvas, float alpha, float pixelsPerUnit) {
@@ -22,8 +23,31 @@ void CanvasMesh::SetPlacement(const Matrix4& toCanvas, float alpha, float pixels
     _margin = 1.5f / std::max(pixelsPerUnit, 1e-3f);
 }
 
+void CanvasMesh::SetClip(bool clipped, const Rect& clip) {
+    const float none[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
+    const float box[4] = {clip.xMin(), clip.yMin(), clip.xMax(), clip.yMax()};
+    std::copy(clipped ? box : none, (clipped ? box : none) + 4, _clip);
+}
+
+void CanvasMesh::AddModel(int model) {
+    batches.push_back({quadCount(), 0, nullptr, nullptr, model});
+}
+
+bool CanvasMesh::Culled(const Rect& r) const {
+    const Matrix4& m = _toCanvas;
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (Vector2 c : {r.min(), r.max(), Vector2(r.xMin(), r.yMax()), Vector2(r.xMax(), r.yMin())}) {
+        const float p[2] = {m[0][0] * c.x + m[1][0] * c.y + m[3][0], m[0][1] * c.x + m[1][1] * c.y + m[3][1]};
+        for (int k = 0; k < 2; ++k) {
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+        }
+    }
+    return hi[0] < _clip[0] || hi[1] < _clip[1] || lo[0] > _clip[2] || lo[1] > _clip[3];
+}
+
 CanvasMesh::Batch& CanvasMesh::BatchFor(Font* font, const Texture* sprite) {
-    if (!batches.empty()) {
+    if (!batches.empty() && batches.back().model < 0) {
         Batch& b = batches.back();
         bool fontFits = !font || !b.font || b.font == font;
         bool spriteFits = !sprite || !b.sprite || b.sprite == sprite;
@@ -33,7 +57,7 @@ CanvasMesh::Batch& CanvasMesh::BatchFor(Font* font, const Texture* sprite) {
             return b;
         }
     }
-    batches.push_back({quadCount(), 0, font, sprite});
+    batches.push_back({quadCount(), 0, font, sprite, -1});
     return batches.back();
 }
 
@@ -52,6 +76,7 @@ void CanvasMesh::Quad(const Rect& r, const Vector4& uv, Color color, const float
     std::copy(shape, shape + 4, v.shape);
     std::copy(extra, extra + 4, v.extra);
     std::copy(aux, aux + 4, v.aux);
+    std::copy(_clip, _clip + 4, v.clip);
     for (int k = 0; k < 4; ++k) {
         v.x = m[0][0] * xs[k] + m[1][0] * ys[k] + m[3][0];
         v.y = m[0][1] * xs[k] + m[1][1] * ys[k] + m[3][1];
@@ -70,6 +95,7 @@ void CanvasMesh::AddShape(const Rect& r, Color color, const ShapeParams& p) {
     Vector2 half = r.size() * 0.5f;
     Vector2 c = r.center();
     Rect q{r.x - _margin, r.y - _margin, r.width + 2 * _margin, r.height + 2 * _margin};
+    if (Culled(q)) return;
     Vector4 local{q.xMin() - c.x, q.yMin() - c.y, q.xMax() - c.x, q.yMax() - c.y};
     float radius = std::clamp(p.cornerRadius, 0.0f, std::min(half.x, half.y));
     const float shape[4] = {half.x, half.y, radius, std::max(0.0f, p.thickness)};
@@ -81,6 +107,7 @@ void CanvasMesh::AddShape(const Rect& r, Color color, const ShapeParams& p) {
 
 void CanvasMesh::AddGlyph(const Rect& quad, const Vector4& uv, Color face, Color outline, float outlineWidth,
                           float softness, Font& font) {
+    if (Culled(quad)) return;
     const float shape[4] = {std::clamp(outlineWidth, 0.0f, 0.45f), std::max(0.0f, softness), 0, 0};
     const float extra[4] = {1, 0, 0, 0};
     const float aux[4] = {outline.r, outline.g, outline.b, outline.a * _alpha};

@@ -1,7 +1,8 @@
 #pragma once
 // The one mesh of a canvas: quads in hierarchy order, every widget's shapes and glyphs in one vertex
 // format that one shader draws (signed distances for shapes, distance-field samples for glyphs). A new
-// batch starts only where the font atlas or the sprite texture changes.
+// batch starts only where the font atlas or the sprite texture changes, and around each 3D model.
+// Quads carry their clip rectangle (RectMask); those wholly outside it are left out.
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct UIVertex {
                     // glyphs: outline width, softness
     float extra[4]; // kind, fill mode, fill amount, fill origin
     float aux[4];   // glyphs: outline colour; sprites: uv rectangle (x, y, width, height)
+    float clip[4];  // canvas units: x min, y min, x max, y max
 };
 
 enum class ShapeKind : std::uint8_t { Shape = 0, Glyph = 1, Sprite = 2 };
@@ -50,6 +52,7 @@ public:
         std::uint32_t quadCount = 0;
         Font* font = nullptr;
         const Texture* sprite = nullptr;
+        int model = -1; // a batch of no quads that stands for the canvas's model of this index
     };
 
     std::vector<UIVertex> vertices; // four a quad
@@ -63,6 +66,10 @@ public:
     // canvas groups give it. Set by the canvas before each widget's Populate.
     void SetPlacement(const Matrix4& toCanvas, float alpha, float pixelsPerUnit);
     float alpha() const { return _alpha; }
+    // The clip of the widget being emitted (canvas units), or none.
+    void SetClip(bool clipped, const Rect& clip);
+    // The canvas's 3D model of this index draws here, between the quads before and after.
+    void AddModel(int model);
 
     // A shape filling `r` (local units), antialiased over about a pixel outside it.
     void AddShape(const Rect& r, Color color, const ShapeParams& params);
@@ -71,11 +78,14 @@ public:
                   float softness, Font& font);
 
 private:
+    // Whether a quad of local rectangle `r` lies wholly outside the clip.
+    bool Culled(const Rect& r) const;
     void Quad(const Rect& r, const Vector4& uv, Color color, const float shape[4], const float extra[4],
               const float aux[4]);
     Batch& BatchFor(Font* font, const Texture* sprite);
     Matrix4 _toCanvas{1};
     float _alpha = 1;
+    float _clip[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
     float _margin = 2; // local units of antialiasing room around shapes
 };
 

@@ -1,11 +1,16 @@
 #include "engine/ui/CanvasRenderer.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
+
+#include "engine/core/GameObject.h"
 
 #include "engine/render/Font.h"
 #include "engine/render/GL.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/ui/Canvas.h"
@@ -70,14 +75,62 @@ void BindVertexLayout() {
     attrib(3, 4, GL_FLOAT, GL_FALSE, offsetof(UIVertex, shape));
     attrib(4, 4, GL_FLOAT, GL_FALSE, offsetof(UIVertex, extra));
     attrib(5, 4, GL_FLOAT, GL_FALSE, offsetof(UIVertex, aux));
+    attrib(6, 4, GL_FLOAT, GL_FALSE, offsetof(UIVertex, clip));
 }
 } // namespace
 
-void CanvasRenderer::Draw(Canvas& canvas, int screenWidth, int screenHeight) {
+void CanvasRenderer::SetCanvasState(Canvas& canvas, int screenWidth, int screenHeight) {
+    glBindVertexArray(canvas.gpu().vertexArray);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_program);
+    Vector2 half = canvas.size() * 0.5f;
+    glUniform2f(_halfSize, half.x, half.y);
+}
+
+void CanvasRenderer::DrawModel(Canvas& canvas, int model, RenderDevice& device, bool& depthCleared) {
+    const Canvas::Model& m = canvas.models()[static_cast<std::size_t>(model)];
+    _renderers.clear();
+    _walk.clear();
+    _walk.push_back(m.root);
+    while (!_walk.empty()) {
+        Transform* t = _walk.back();
+        _walk.pop_back();
+        GameObject& go = t->gameObject();
+        if (!go.activeSelf()) continue;
+        if (auto* r = go.GetComponent<MeshRenderer>(); r && r->enabled()) _renderers.push_back(r);
+        for (Transform* child : t->children()) _walk.push_back(child);
+    }
+    if (_renderers.empty()) return;
+    if (!depthCleared) {
+        // The canvas's own depth: the world's picture below is not in front of its models.
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depthCleared = true;
+    }
+    const Canvas::Node& parent = canvas.nodes()[static_cast<std::size_t>(m.parent)];
+    if (parent.clipped) {
+        Vector2 lo = canvas.CanvasToScreen(parent.clip.min()), hi = canvas.CanvasToScreen(parent.clip.max());
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::floor(lo.x)), static_cast<GLint>(std::floor(lo.y)),
+                  static_cast<GLsizei>(std::max(0.0f, std::ceil(hi.x) - std::floor(lo.x))),
+                  static_cast<GLsizei>(std::max(0.0f, std::ceil(hi.y) - std::floor(lo.y))));
+    }
+    glDisable(GL_BLEND);
+    device.DrawRenderers(_renderers, canvas.modelView(), canvas.modelProjection());
+    _stats.models += static_cast<int>(_renderers.size());
+}
+
+void CanvasRenderer::Draw(Canvas& canvas, int screenWidth, int screenHeight, RenderDevice* models) {
     canvas.SetScreenSize(screenWidth, screenHeight);
     const CanvasMesh& mesh = canvas.mesh();
     ++_stats.canvases;
-    if (mesh.vertices.empty() || mesh.batches.empty()) return;
+    if (mesh.batches.empty()) return;
 
     ui::CanvasGpu& gpu = canvas.gpu();
     if (gpu.generation != gl::ContextGeneration()) {
@@ -95,7 +148,7 @@ void CanvasRenderer::Draw(Canvas& canvas, int screenWidth, int screenHeight) {
     }
     glBindVertexArray(gpu.vertexArray);
     EnsureIndices(mesh.quadCount());
-    if (gpu.uploaded != mesh.version) {
+    if (gpu.uploaded != mesh.version && !mesh.vertices.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
         std::size_t n = mesh.vertices.size();
         if (n > gpu.capacity) {
@@ -109,17 +162,15 @@ void CanvasRenderer::Draw(Canvas& canvas, int screenWidth, int screenHeight) {
         ++_stats.uploads;
     }
 
-    glViewport(0, 0, screenWidth, screenHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program);
-    Vector2 half = canvas.size() * 0.5f;
-    glUniform2f(_halfSize, half.x, half.y);
+    SetCanvasState(canvas, screenWidth, screenHeight);
+    bool depthCleared = false;
     for (const CanvasMesh::Batch& b : mesh.batches) {
+        if (b.model >= 0) {
+            if (!models) continue;
+            DrawModel(canvas, b.model, *models, depthCleared);
+            SetCanvasState(canvas, screenWidth, screenHeight);
+            continue;
+        }
         if (b.quadCount == 0) continue;
         if (b.font) b.font->atlas()->Bind(0);
         if (b.sprite) b.sprite->Bind(1);
@@ -135,14 +186,14 @@ void CanvasRenderer::Draw(Canvas& canvas, int screenWidth, int screenHeight) {
     glEnable(GL_DEPTH_TEST);
 }
 
-void CanvasRenderer::DrawAll(Scene& scene, int screenWidth, int screenHeight) {
+void CanvasRenderer::DrawAll(Scene& scene, int screenWidth, int screenHeight, RenderDevice* models) {
     ResetStats();
-    for (Canvas* c : Canvas::CanvasesOf(scene)) Draw(*c, screenWidth, screenHeight);
+    for (Canvas* c : Canvas::CanvasesOf(scene)) Draw(*c, screenWidth, screenHeight, models);
 }
 
-void CanvasRenderer::DrawAll(Scene& scene, RenderTarget& target) {
+void CanvasRenderer::DrawAll(Scene& scene, RenderTarget& target, RenderDevice* models) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.drawFramebuffer());
-    DrawAll(scene, target.width(), target.height());
+    DrawAll(scene, target.width(), target.height(), models);
     target.Resolve();
 }
 

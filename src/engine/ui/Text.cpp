@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Assign.h"
 #include "engine/ui/CanvasMesh.h"
@@ -39,6 +40,9 @@ void Text::SetVerticalAlignment(VerticalAlignment a) {
 void Text::SetOverflow(TextOverflow o) {
     if (ui::Assign(_overflow, o)) Changed();
 }
+void Text::SetWrap(bool wrap) {
+    if (ui::Assign(_wrap, wrap)) Changed();
+}
 void Text::SetOutlineColor(Color c) {
     if (ui::Assign(_outlineColor, c)) SetVerticesDirty();
 }
@@ -68,6 +72,11 @@ float Text::preferredWidth() {
     return _widest;
 }
 
+float Text::preferredHeight() {
+    EnsureLayout();
+    return _height;
+}
+
 Vector2 Text::CaretLocal(std::size_t index) {
     EnsureLayout();
     std::string_view first(_shown);
@@ -83,9 +92,10 @@ void Text::EnsureLayout() {
     if (_layoutDirty || r != _laidOutFor) LayOut(r);
 }
 
-void Text::AppendLine(std::string_view line, float maxWidth) {
+void Text::AppendLine(std::string_view line, float maxWidth, bool forceEllipsis) {
     Font& f = *_font;
-    if (_overflow != TextOverflow::Ellipsis || f.MeasureWidth(line) * _size <= maxWidth + 1e-3f) {
+    if (!forceEllipsis &&
+        (_overflow != TextOverflow::Ellipsis || f.MeasureWidth(line) * _size <= maxWidth + 1e-3f)) {
         _shown.append(line);
         return;
     }
@@ -103,8 +113,55 @@ void Text::AppendLine(std::string_view line, float maxWidth) {
         prev = cp;
         keep = i;
     }
+    // "word..." reads better than "word ...".
+    while (keep > 0 && line[keep - 1] == ' ') --keep;
     _shown.append(line.substr(0, keep));
     _shown.append(Ellipsis);
+}
+
+void Text::Wrap(std::string_view paragraph, float maxWidth) {
+    Font& f = *_font;
+    const float limit = (_size > 0 ? maxWidth / _size : 0) + 1e-4f;
+    auto line = [&](std::size_t from, std::size_t to) {
+        while (to > from && paragraph[to - 1] == ' ') --to;
+        _lines.push_back(paragraph.substr(from, to - from));
+    };
+    std::size_t start = 0;
+    std::size_t spaceAt = std::string_view::npos; // the last run of spaces on this line: where it may end
+    std::size_t afterSpace = 0;                   // and where the next line then starts
+    float pen = 0;
+    char32_t prev = 0;
+    for (std::size_t i = 0; i < paragraph.size();) {
+        const std::size_t at = i;
+        const char32_t cp = NextCodepoint(paragraph, i);
+        const float advance = (prev ? f.Kerning(prev, cp) : 0) + f.GetGlyph(cp).advance;
+        prev = cp;
+        if (cp == ' ') {
+            // Spaces hang past the edge: they never push a line over.
+            if (at == 0 || paragraph[at - 1] != ' ') spaceAt = at;
+            afterSpace = i;
+            pen += advance;
+            continue;
+        }
+        if (pen + advance <= limit || at == start) {
+            pen += advance;
+            continue;
+        }
+        const bool atSpace = spaceAt != std::string_view::npos && spaceAt > start;
+        if (atSpace) {
+            line(start, spaceAt);
+            start = afterSpace;
+            pen = f.MeasureWidth(paragraph.substr(start, i - start));
+        }
+        if (!atSpace || pen > limit) {
+            // One word wider than the line: it breaks between code points.
+            if (at > start) line(start, at);
+            start = at;
+            pen = f.GetGlyph(cp).advance;
+        }
+        spaceAt = std::string_view::npos;
+    }
+    line(start, paragraph.size());
 }
 
 void Text::LayOut(const Rect& rect) {
@@ -112,26 +169,41 @@ void Text::LayOut(const Rect& rect) {
     _layoutDirty = false;
     _quads.clear();
     _shown.clear();
-    _widest = 0;
+    _widest = _height = 0;
     if (!_font) {
         _shown = _text;
         return;
     }
+    Font& f = *_font;
+    const float s = _size;
+    const float lineHeight = f.lineHeight() * s;
+    _lines.clear();
     std::string_view all(_text);
     for (std::size_t start = 0;;) {
         std::size_t end = all.find('\n', start);
-        if (start > 0) _shown.push_back('\n');
-        AppendLine(all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
-                   rect.width);
+        std::string_view paragraph =
+            all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (_wrap)
+            Wrap(paragraph, rect.width);
+        else
+            _lines.push_back(paragraph);
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
+    std::size_t kept = _lines.size();
+    if (_wrap && _overflow == TextOverflow::Ellipsis && lineHeight > 0) {
+        auto fit = static_cast<std::size_t>(std::max(1.0f, std::floor(rect.height / lineHeight + 1e-3f)));
+        kept = std::min(kept, fit);
+    }
+    for (std::size_t k = 0; k < kept; ++k) {
+        if (k > 0) _shown.push_back('\n');
+        AppendLine(_lines[k], rect.width, k + 1 == kept && kept < _lines.size());
+    }
+    _lines.clear(); // views into _text: not kept past this call
 
-    Font& f = *_font;
-    const float s = _size;
     const float cap = f.GetGlyph('H').y1 * s;
-    const float lineHeight = f.lineHeight() * s;
-    const float lines = static_cast<float>(std::count(_shown.begin(), _shown.end(), '\n') + 1);
+    const float lines = static_cast<float>(kept);
+    _height = lines * lineHeight;
     float y = 0;
     switch (_valign) {
     case VerticalAlignment::Top:

@@ -2,6 +2,9 @@
 // A label in signed-distance glyphs (the render module's Font): UTF-8 lines split at '\n', aligned in
 // its rectangle, with an outline and an underlay (a soft, offset copy under the glyphs) whose colours
 // are plain parameters. A line wider than the rectangle ends in "..." when overflow is Ellipsis.
+// With wrap on, lines break at spaces to stay inside the rectangle's width (a word wider than the
+// rectangle breaks between code points), and when the lines outgrow its height the last one that
+// fits ends in "..." (Ellipsis) or the rest goes on below (Overflow).
 //
 // Texts take no presses by default (raycastTarget false): a label over the field must not stop the
 // finger. A label on a button passes its presses to the button either way.
@@ -38,6 +41,8 @@ public:
     void SetVerticalAlignment(VerticalAlignment a);
     TextOverflow overflow() const { return _overflow; }
     void SetOverflow(TextOverflow o);
+    bool wrap() const { return _wrap; }
+    void SetWrap(bool wrap);
 
     Color outlineColor() const { return _outlineColor; }
     void SetOutlineColor(Color c);
@@ -55,6 +60,8 @@ public:
     const std::string& displayedText();
     // Width of the widest line as laid out (after ellipsis), canvas units.
     float preferredWidth();
+    // Height of the lines as laid out (after wrapping and ellipsis), canvas units.
+    float preferredHeight();
     // Where a caret before byte `index` of the first line stands, in local space (x, line centre y).
     Vector2 CaretLocal(std::size_t index);
 
@@ -68,7 +75,8 @@ private:
     void Changed();
     void EnsureLayout();
     void LayOut(const Rect& rect);
-    void AppendLine(std::string_view line, float maxWidth);
+    void AppendLine(std::string_view line, float maxWidth, bool forceEllipsis);
+    void Wrap(std::string_view paragraph, float maxWidth);
     float PenWidth(std::string_view line) const;
 
     std::string _text;
@@ -78,6 +86,7 @@ private:
     TextAlignment _align = TextAlignment::Center;
     VerticalAlignment _valign = VerticalAlignment::Middle;
     TextOverflow _overflow = TextOverflow::Ellipsis;
+    bool _wrap = false;
     Color _outlineColor{0, 0, 0, 1};
     float _outlineWidth = 0;
     Color _underlayColor{0, 0, 0, 0};
@@ -85,9 +94,10 @@ private:
     float _underlayDilate = 0.1f, _underlaySoftness = 0.15f;
 
     std::vector<GlyphQuad> _quads;
+    std::vector<std::string_view> _lines; // into _text, while laying out
     Rect _laidOutFor{};
     bool _layoutDirty = true;
-    float _firstBaseline = 0, _firstLineX = 0, _lineCentre = 0, _widest = 0;
+    float _firstBaseline = 0, _firstLineX = 0, _lineCentre = 0, _widest = 0, _height = 0;
 };
 
 } // namespace engine

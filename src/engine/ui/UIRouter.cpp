@@ -30,6 +30,7 @@ UIRouter::Hit UIRouter::Raycast(Vector2 screen) const {
         for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
             const Canvas::Node& n = nodes[static_cast<std::size_t>(i)];
             if (!n.graphic || !n.graphic->raycastTarget || !n.blocksRaycasts) continue;
+            if (n.clipped && !n.clip.Contains(p)) continue;
             Vector2 local;
             if (Canvas::CanvasToLocal(n, p, local) && n.graphic->HitTest(local, n.rect->rect()))
                 return {&canvas, i, n.graphic};

@@ -9,8 +9,11 @@ layout(location = 2) in vec4 a_Color;
 layout(location = 3) in vec4 a_Shape;
 layout(location = 4) in vec4 a_Extra;
 layout(location = 5) in vec4 a_Aux;
+layout(location = 6) in vec4 a_Clip;
 uniform vec2 u_HalfSize; // canvas units from the centre to the screen's edges
 out vec2 v_Uv;
+out vec2 v_Canvas;
+flat out vec4 v_Clip;
 out vec4 v_Color;
 flat out vec4 v_Shape;
 flat out vec4 v_Extra;
@@ -21,6 +24,8 @@ void main() {
     v_Shape = a_Shape;
     v_Extra = a_Extra;
     v_Aux = a_Aux;
+    v_Canvas = a_Position;
+    v_Clip = a_Clip;
     gl_Position = vec4(a_Position / u_HalfSize, 0.0, 1.0);
 }
 )";
@@ -33,6 +38,8 @@ in vec4 v_Color;
 flat in vec4 v_Shape;
 flat in vec4 v_Extra;
 flat in vec4 v_Aux;
+in vec2 v_Canvas;
+flat in vec4 v_Clip;
 uniform sampler2D u_Font;
 uniform sampler2D u_Sprite;
 out vec4 o_Color;
@@ -89,6 +96,10 @@ vec4 Shape(int kind) {
 void main() {
     int kind = int(v_Extra.x + 0.5);
     vec4 c = kind == 1 ? Glyph() : Shape(kind);
+    // The mask's edge, a pixel soft like every other edge.
+    vec2 pixel = max(fwidth(v_Canvas), vec2(1e-4));
+    vec2 inside = min(v_Canvas - v_Clip.xy, v_Clip.zw - v_Canvas) / pixel;
+    c.a *= clamp(min(inside.x, inside.y) + 0.5, 0.0, 1.0);
     if (c.a < 0.002) discard;
     o_Color = c;
 }

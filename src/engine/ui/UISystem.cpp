@@ -41,7 +41,8 @@ void UISystem::Install() {
             RenderDevice::RegisterPass(RenderPassOrder::Canvas, "canvas", [this](const RenderPassContext& c) {
                 // Once a frame, over the last camera's picture.
                 if (c.cameraIndex != c.cameraCount - 1) return;
-                _renderer->DrawAll(c.scene, c.viewportX + c.viewportWidth, c.viewportY + c.viewportHeight);
+                _renderer->DrawAll(c.scene, c.viewportX + c.viewportWidth, c.viewportY + c.viewportHeight,
+                                   &c.device);
                 _lastStats = _renderer->stats();
                 c.stats.drawCalls += _lastStats.drawCalls;
             });

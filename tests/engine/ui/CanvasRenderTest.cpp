@@ -1,8 +1,11 @@
 // A canvas drawn offscreen: a rounded panel, a ring with a radial fill and Cyrillic text with an
-// outline, in one draw call. Checks the pixels a player would notice and writes the picture to /tmp
-// (and CROPLINE_CAPTURE_DIR) for people to look at.
+// outline, in one draw call; and 3D models in a canvas: a lit cube between two panels (over the first,
+// under the second), a second cube behind it that the depth test hides where they overlap, and a
+// masked viewport that cuts its content at its edges. Checks the pixels a player would notice and
+// writes the pictures to /tmp (and CROPLINE_CAPTURE_DIR) for people to look at.
 #include "UIFixture.h"
 #include "engine/render/RenderFixture.h"
+#include "engine/ui/UISystem.h"
 
 namespace uitest {
 namespace {
@@ -142,6 +145,80 @@ TEST_F(CanvasRenderTest, ShapesAndCyrillicTextDrawCrispInOneCall) {
     timer.SetFillAmount(0.5f);
     Frame();
     EXPECT_EQ(renderer->stats().uploads, 1);
+}
+
+// The same target, drawn through the UI system's pass over a world camera's picture, so the canvas's
+// models go through the render device.
+class CanvasModelRenderTest : public CanvasRenderTest {
+protected:
+    void SetUp() override {
+        CanvasRenderTest::SetUp();
+        if (IsSkipped()) return;
+        std::string error;
+        ui = &scene->CreateGameObject("UISystem").AddComponent<UISystem>();
+        ASSERT_TRUE(ui->EnableDrawing(error)) << error;
+        // The world: a camera that leaves the UI layer to the canvas, and the sun.
+        Camera& camera = scene->CreateGameObject("Camera").AddComponent<Camera>();
+        camera.clearFlags = ClearFlags::SolidColor;
+        camera.backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+        camera.cullingMask = ~Layers::Mask(CanvasModel::UILayer());
+        camera.renderShadows = false;
+        scene->CreateGameObject("Sun").AddComponent<Light>().transform().SetEulerAngles({50, -30, 0});
+    }
+    CanvasModel& Cube(const char* name, Vector2 at, float depth, Color color,
+                      RectTransform* parent = nullptr) {
+        CanvasModel& model = CanvasModel::Create(*scene, name, parent ? *parent : *root, 400);
+        model.rectTransform().SetAnchoredPosition(at);
+        GameObject& cube = scene->CreateGameObject(std::string(name) + " mesh", &model.content());
+        cube.SetLayer(CanvasModel::UILayer());
+        cube.AddComponent<MeshRenderer>(Mesh::Cube(1), Material::Create(ShaderKind::LitOpaque, color));
+        model.content().SetLocalPosition({0, 0, depth});
+        model.content().SetLocalEulerAngles({-25, 35, 0}); // the top turned to the viewer
+        return model;
+    }
+    UISystem* ui = nullptr;
+};
+
+bool Greenish(std::array<std::uint8_t, 4> p) {
+    return p[1] > p[0] + 40 && p[1] > p[2] + 40;
+}
+bool Yellowish(std::array<std::uint8_t, 4> p) {
+    return p[0] > 120 && p[1] > 120 && p[2] + 60 < p[1];
+}
+
+TEST_F(CanvasModelRenderTest, AModelDrawsBetweenThePanelsAroundItAndMasksCut) {
+    AddImage("Under", {800, 800}, {0, 300}).SetColor({40 / 255.0f, 80 / 255.0f, 220 / 255.0f, 1});
+    Cube("Near", {0, 300}, 0, {0.25f, 0.8f, 0.3f, 1});
+    Cube("Far", {250, 300}, 800, {0.95f, 0.85f, 0.2f, 1}); // later in the hierarchy, behind
+    AddImage("Over", {300, 300}, {-150, 550}).SetColor({230 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1});
+
+    RectTransform& viewport = Add("Viewport", {600, 300}, {0, -600});
+    viewport.gameObject().AddComponent<RectMask>();
+    AddImage("Inside", {1000, 1000}, {0, 0}, &viewport).SetColor({1, 1, 1, 1});
+    Cube("Masked", {300, 0}, 0, {0.25f, 0.8f, 0.3f, 1}, &viewport); // reaches past the mask's right edge
+
+    RenderDevice& device = *rendertest::Gpu().device;
+    device.Render(*scene, *target);
+    Image image;
+    ASSERT_TRUE(device.ReadPixels(image));
+    std::string error;
+    EXPECT_TRUE(image.SavePng("/tmp/cropline_ui_models.png", error)) << error;
+    if (const char* dir = std::getenv("CROPLINE_CAPTURE_DIR")) {
+        EXPECT_TRUE(image.SavePng(std::string(dir) + "/ui_models.png", error)) << error;
+    }
+
+    EXPECT_EQ(ui->lastStats().models, 3);
+    EXPECT_EQ(ui->lastStats().drawCalls, 2) << "the models split the 2D batch in two";
+    EXPECT_TRUE(Greenish(At(image, {0, 200}))) << "the near cube over the first panel";
+    EXPECT_TRUE(Near(At(image, {-100, 450}), 230, 40, 40)) << "the second panel over the cube";
+    EXPECT_TRUE(Near(At(image, {-350, 650}), 40, 80, 220)) << "the first panel beside the cube";
+    EXPECT_TRUE(Greenish(At(image, {160, 300}))) << "the far cube hidden behind the near one";
+    EXPECT_TRUE(Yellowish(At(image, {420, 300}))) << "the far cube where nothing is in front";
+    EXPECT_TRUE(Near(At(image, {0, -600}), 255, 255, 255)) << "inside the mask";
+    EXPECT_TRUE(Near(At(image, {0, -800}), 26, 26, 26)) << "below the mask: cut";
+    EXPECT_TRUE(Near(At(image, {-380, -600}), 26, 26, 26)) << "beside the mask: cut";
+    EXPECT_TRUE(Greenish(At(image, {250, -600}))) << "the masked cube inside the mask";
+    EXPECT_TRUE(Near(At(image, {360, -600}), 26, 26, 26)) << "the masked cube past the mask: scissored";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Text layout without a GPU: the font covers Cyrillic, long lines end in an ellipsis at whole code
-// points, and alignment places lines in the rectangle.
+// points, alignment places lines in the rectangle, and wrapped sentences (English and Cyrillic) break
+// at spaces within the width and end in an ellipsis when they outgrow the height.
 #include "UIFixture.h"
 
 namespace uitest {
@@ -67,6 +68,94 @@ TEST_F(TextTest, AlignmentPlacesTheLineInItsRectangle) {
     EXPECT_NEAR(text->CaretLocal(0).y, r.center().y, 1e-3f);
     text->SetVerticalAlignment(VerticalAlignment::Top);
     EXPECT_GT(text->CaretLocal(0).y, r.center().y);
+}
+
+// The displayed lines of a wrapped text.
+std::vector<std::string> Lines(Text& text) {
+    std::vector<std::string> out;
+    std::string_view shown = text.displayedText();
+    for (std::size_t start = 0;;) {
+        std::size_t end = shown.find('\n', start);
+        out.emplace_back(shown.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+bool WholeCodePoints(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();)
+        if (NextCodepoint(s, i) == 0xFFFD) return false;
+    return true;
+}
+void SetSize(Text& text, float width, float height) {
+    text.GetComponent<RectTransform>()->SetSizeDelta({width, height});
+}
+
+TEST_F(TextTest, WrappedSentencesBreakAtSpacesWithinTheWidth) {
+    text->SetWrap(true);
+    struct Case {
+        const char* text;
+        const char* firstLine; // the width is made for it
+        const char* joiner;    // what the breaks took out
+    } cases[] = {
+        {"The quick brown fox jumps over the lazy dog", "The quick brown", " "},
+        {"Собери все растения на поле, чтобы открыть следующее", "Собери все растения", " "},
+        {"Spaces   between  words hang at the edge", "Spaces   between", " "},
+        {"Сельскохозяйственный", "Сельско", ""}, // wider than the line: between code points
+    };
+    for (const Case& c : cases) {
+        const float width = WidthOf(c.firstLine);
+        SetSize(*text, width, 1000);
+        text->SetText(c.text);
+        std::vector<std::string> lines = Lines(*text);
+        ASSERT_GT(lines.size(), 1u) << c.text;
+        EXPECT_EQ(lines[0], c.firstLine) << c.text;
+        std::string joined;
+        for (const std::string& line : lines) {
+            EXPECT_LE(Font::Default(true)->MeasureWidth(line) * 60, width + 1e-3f) << line;
+            EXPECT_TRUE(WholeCodePoints(line)) << line;
+            EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << "[" << line << "]";
+            joined += (joined.empty() ? "" : c.joiner) + line;
+        }
+        if (std::string_view(c.joiner) == " ") {
+            // Runs of spaces at a break go with the break; inside a line they stay.
+            std::string squeezed = c.text;
+            for (std::size_t at; (at = squeezed.find("  ")) != std::string::npos;) squeezed.erase(at, 1);
+            std::string joinedSqueezed = joined;
+            for (std::size_t at; (at = joinedSqueezed.find("  ")) != std::string::npos;)
+                joinedSqueezed.erase(at, 1);
+            EXPECT_EQ(joinedSqueezed, squeezed);
+        } else {
+            EXPECT_EQ(joined, c.text);
+        }
+        EXPECT_NEAR(text->preferredHeight(),
+                    static_cast<float>(lines.size()) * Font::Default(true)->lineHeight() * 60, 1e-2f);
+    }
+    // Line breaks of the text stay; each paragraph wraps on its own.
+    SetSize(*text, WidthOf("The quick brown"), 1000);
+    text->SetText("Title\nThe quick brown fox");
+    EXPECT_EQ(text->displayedText(), "Title\nThe quick brown\nfox");
+}
+
+TEST_F(TextTest, WrappedTextTallerThanItsRectangleEndsInAnEllipsis) {
+    text->SetWrap(true);
+    const float lineHeight = Font::Default(true)->lineHeight() * 60;
+    SetSize(*text, WidthOf("Собери все растения"), lineHeight * 2 + 1);
+    text->SetText("Собери все растения на поле, чтобы открыть следующее");
+    std::vector<std::string> lines = Lines(*text);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Собери все растения");
+    EXPECT_TRUE(lines[1].ends_with("...")) << lines[1];
+    EXPECT_TRUE(WholeCodePoints(lines[1]));
+    EXPECT_LE(Font::Default(true)->MeasureWidth(lines[1]) * 60, WidthOf("Собери все растения"));
+    EXPECT_NEAR(text->preferredHeight(), lineHeight * 2, 1e-2f);
+
+    // A rectangle lower than one line still shows one; Overflow keeps every line.
+    SetSize(*text, WidthOf("Собери все растения"), 10);
+    EXPECT_EQ(Lines(*text).size(), 1u);
+    text->SetOverflow(TextOverflow::Overflow);
+    EXPECT_GT(Lines(*text).size(), 2u);
+    EXPECT_EQ(Lines(*text).back().find("..."), std::string::npos);
 }
 
 } // namespace
