@@ -1,10 +1,12 @@
 #include "game/content/VisualScene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/ui/CanvasModel.h"
 #include "game/content/GameScene.h"
 #include "game/content/ModelKit.h"
 #include "game/content/SkinModels.h"
@@ -53,6 +55,9 @@ VisualScene VisualScene::Add(engine::Scene& scene, GameScene& built) {
         return object;
     };
     HarvesterVisibility::Install(HarvesterMachine::services);
+    // The player's harvester was enabled before the hooks existed: it joins now, as the bots do when enabled.
+    if (built.player && built.player->isActiveAndEnabled())
+        HarvesterVisibility::Join(*built.player, HarvesterMachine::VisibilityRadius);
 
     auto& cameraObject = scene.CreateGameObject("GameCamera");
     cameraObject.SetActive(false);
@@ -61,6 +66,8 @@ VisualScene VisualScene::Add(engine::Scene& scene, GameScene& built) {
     camera.nearClipPlane = 1;
     camera.farClipPlane = 420;
     camera.clearFlags = engine::ClearFlags::Sky;
+    // Models shown inside the canvases live on the UI layer and are drawn by the canvases only.
+    camera.cullingMask = ~engine::Layers::Mask(engine::CanvasModel::UILayer());
     cameraObject.AddComponent<SkinCamera>();
     auto& controller = cameraObject.AddComponent<CameraController>();
     controller.machine = built.player;
