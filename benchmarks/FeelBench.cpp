@@ -28,6 +28,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Disposable.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -218,6 +219,7 @@ private:
 struct MatchStats {
     double seconds = 0;
     int playerDeaths = 0;
+    int playerSuicides = 0;
     double playerHarvest = 0;
     bool timeout = false;
     int bots = 0;
@@ -229,6 +231,8 @@ struct MatchStats {
 
 MatchStats PlayMatch(int level, std::uint32_t seed, float delay) {
     return bench::InChild<MatchStats>([=] {
+        // Tuning: CROPLINE_FEEL_ASSETS=DIR plays with the authored data of DIR.
+        if (const char* assets = std::getenv("CROPLINE_FEEL_ASSETS")) engine::Resources::SetRoot(assets);
         engine::Application::isHeadless = true;
         game::ProcessState::Reset(seed);
         game::UpdateSystem::Init();
@@ -238,10 +242,10 @@ MatchStats PlayMatch(int level, std::uint32_t seed, float delay) {
         game::VisualScene::Add(scene, built);
         game::HeadlessSession session(*built.manager, {1, std::to_string(level), built.levels});
         engine::FrameLoop::RunFrame(scene, kFrame); // the autopilot starts
-        int suicides = 0;
+        int suicides = 0, playerSuicides = 0;
         engine::Disposable deaths = game::Hub::HarvesterExploded.Subscribe([&](game::HarvesterMachine* h) {
-            if (h && h != built.player && h->DeathReason() == game::HarvesterMachine::DeathReasonSuicide)
-                ++suicides;
+            if (h && h->DeathReason() == game::HarvesterMachine::DeathReasonSuicide)
+                ++(h == built.player ? playerSuicides : suicides);
         });
         std::optional<SlowedAutopilot> slowed;
         if (auto* pilot = scene.FindObjectOfType<game::Autopilot>(true)) slowed.emplace(*pilot, delay);
@@ -251,6 +255,7 @@ MatchStats PlayMatch(int level, std::uint32_t seed, float delay) {
         }
         MatchStats m;
         m.botSuicides = suicides;
+        m.playerSuicides = playerSuicides;
         if (session.Summaries().empty()) return m;
         const auto& s = session.Summaries().back();
         m.seconds = s.gameSeconds;
@@ -281,13 +286,14 @@ struct Table {
     double medianSeconds = 0, deathsPerMinute = 0, timeouts = 0, playerHarvest = 0;
     double botHarvest = 0, botDeathsPerMinute = 0;
     double botSuicideShare = 0, botPlayerKillShare = 0; // of the bots' deaths
+    double playerSuicideShare = 0;                      // of the player's
 };
 
 // `matches` seeds from 1 on `level`; CROPLINE_FEEL_SEEDS=N plays N instead.
 Table Play(int level, int matches, float delay) {
     std::vector<double> seconds, harvest, bots;
     double minutes = 0, botMinutes = 0;
-    int deaths = 0, botDeaths = 0, timeouts = 0, suicides = 0, playerKills = 0;
+    int deaths = 0, botDeaths = 0, timeouts = 0, suicides = 0, playerKills = 0, playerSuicides = 0;
     for (int seed = 1; seed <= matches; ++seed) {
         const MatchStats m = PlayMatch(level, static_cast<std::uint32_t>(seed), delay);
         seconds.push_back(m.seconds);
@@ -298,6 +304,7 @@ Table Play(int level, int matches, float delay) {
         botDeaths += m.botDeaths;
         suicides += m.botSuicides;
         playerKills += m.playerKills;
+        playerSuicides += m.playerSuicides;
         timeouts += m.timeout ? 1 : 0;
         for (int b = 0; b < m.bots; ++b) bots.push_back(m.botHarvest[b]);
     }
@@ -309,6 +316,7 @@ Table Play(int level, int matches, float delay) {
     t.botHarvest = Median(bots);
     t.botDeathsPerMinute = botMinutes > 0 ? botDeaths / botMinutes : 0;
     t.botSuicideShare = botDeaths > 0 ? static_cast<double>(suicides) / botDeaths : 0;
+    t.playerSuicideShare = deaths > 0 ? static_cast<double>(playerSuicides) / deaths : 0;
     t.botPlayerKillShare = botDeaths > 0 ? static_cast<double>(playerKills) / botDeaths : 0;
     return t;
 }
@@ -319,6 +327,7 @@ void Report(const Table& t, const std::string& player, const std::string& bots) 
     bench::Figure("feel." + player + "_deaths_per_min", t.deathsPerMinute, "1/min");
     bench::Figure("feel." + player + "_timeouts", t.timeouts, "matches");
     bench::Figure("feel." + player + "_median_harvest_pct", t.playerHarvest, "%");
+    bench::Figure("feel." + player + "_suicide_share", t.playerSuicideShare, "ratio");
     bench::Figure("feel." + bots + "_median_harvest_pct", t.botHarvest, "%");
     bench::Figure("feel." + bots + "_deaths_per_bot_min", t.botDeathsPerMinute, "1/min");
     bench::Figure("feel." + bots + "_suicide_share", t.botSuicideShare, "ratio");
