@@ -18,6 +18,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "ChildProcess.h"
 #include "Figures.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -36,28 +37,6 @@
 #include "game/records/GameConfigManage.h"
 
 namespace {
-
-// Runs `measure` in a child process and hands back what it returned, so every measurement starts
-// from a clean program (the game keeps caches and pools in statics).
-template <class R> R InChild(const std::function<R()>& measure) {
-    static_assert(std::is_trivially_copyable_v<R>);
-    R result{};
-    int fds[2];
-    if (pipe(fds) != 0) return result;
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        const R value = measure();
-        ssize_t written = write(fds[1], &value, sizeof value);
-        _exit(written == static_cast<ssize_t>(sizeof value) ? 0 : 1);
-    }
-    close(fds[1]);
-    if (child < 0 || read(fds[0], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
-        result = R{};
-    close(fds[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
-    return result;
-}
 
 struct MatchRun {
     double realtimeFactor = 0, allocFramesPct = 0, peakRssMb = 0;
@@ -137,7 +116,7 @@ void BM_FullMatch(benchmark::State& state) {
     for (auto _ : state) {
         MatchRun best;
         for (int i = 0; i < 5; ++i) {
-            MatchRun run = InChild<MatchRun>(PlayLargestField);
+            MatchRun run = bench::InChild<MatchRun>(PlayLargestField);
             best.realtimeFactor = std::max(best.realtimeFactor, run.realtimeFactor);
             best.allocFramesPct = std::max(best.allocFramesPct, run.allocFramesPct);
             best.peakRssMb = std::max(best.peakRssMb, run.peakRssMb);
@@ -159,7 +138,7 @@ struct DensityRun {
     double plants = 0;
 };
 DensityRun MeasureInChild(int side, double truckScale = 1, std::size_t batchCount = 20) {
-    return InChild<DensityRun>([side, truckScale, batchCount] {
+    return bench::InChild<DensityRun>([side, truckScale, batchCount] {
         LargestFieldMatch match({.autopilot = true, .plantsPerTileSide = side}, truckScale);
         engine::Scene& scene = match.scene;
         game::HeadlessSession& session = *match.session;

@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -111,6 +113,27 @@ struct Game {
     }
 };
 
+// "DISPLAY=:0" for the display the environment names; empty for none.
+std::string NamedDisplay() {
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return std::string(name) + "=" + v;
+    return {};
+}
+bool DisplayNamed() {
+    return !NamedDisplay().empty();
+}
+
+// The one line a window run that cannot open says; the exit code tells whether a display was named.
+int NoWindow(const std::string& reason) {
+    const std::string named = NamedDisplay();
+    if (named.empty()) {
+        std::fprintf(stderr, "cropline: %s\n", reason.c_str());
+        return kNoDisplay;
+    }
+    std::fprintf(stderr, "cropline: %s gave no window (%s)\n", named.c_str(), reason.c_str());
+    return kDisplayFailed;
+}
+
 void Seed(long long seed) {
     const std::uint32_t s = seed >= 0 ? static_cast<std::uint32_t>(seed) : std::random_device{}();
     engine::Random::InitState(s);
@@ -209,17 +232,17 @@ int RunWindow(const WindowRunOptions& o) {
         return 2;
     }
     engine::DisplayStatus display = engine::Platform::DetectDisplay();
-    if (!display.available) {
-        std::fprintf(stderr, "cropline: %s\n", display.reason.c_str());
-        return kNoDisplay;
+    // SDL takes its offscreen driver when the named display does not answer at once (a display
+    // server still starting or busy): ask again for a moment before giving up.
+    for (int tries = 0; !display.available && DisplayNamed() && tries < 5; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        display = engine::Platform::DetectDisplay();
     }
+    if (!display.available) return NoWindow(display.reason);
     w.fullscreen = o.fullscreen;
     std::string error;
     auto window = engine::Window::Create(w, error);
-    if (!window) {
-        std::fprintf(stderr, "cropline: %s\n", error.c_str());
-        return kNoDisplay;
-    }
+    if (!window) return NoWindow(error);
     Seed(o.seed);
     game::GPUMaterialChanger::CheckMali(DeviceName(window->device()));
     engine::Application::SetQualityLevel(o.quality <= 0 ? 0 : 1, true);

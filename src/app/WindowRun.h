@@ -32,9 +32,12 @@ struct ScreenshotOptions {
     bool debugConsole = false; // the debug console open over the picture
 };
 
-// Exit codes besides 0: 2 a bad asset or option, 3 no display to open a window on (said on stderr
-// in one line; the caller may fall back to the headless match), 4 a rendering failure.
+// Exit codes besides 0: 2 a bad asset or option, 3 no display named to open a window on (said on
+// stderr in one line; the caller may fall back to the headless match), 4 a rendering failure, 5 a
+// display named (DISPLAY or WAYLAND_DISPLAY) that gave no window: the reason is said and nothing
+// else is played, since whoever named a display wants to see the game.
 inline constexpr int kNoDisplay = 3;
+inline constexpr int kDisplayFailed = 5;
 
 int RunWindow(const WindowRunOptions& options);
 // Plays the match offscreen up to `at`, writes the frame as a PNG and prints its statistics as one

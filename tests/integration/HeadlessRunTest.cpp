@@ -209,3 +209,23 @@ TEST_F(HeadlessRunTest, AScreenshotThatCouldNotBeTakenIsRefusedUpFront) {
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
     }
 }
+
+// A window run either opens its window or says why and stops: it never plays the headless match
+// when a display was named. A display that does not answer left SDL on its offscreen driver, and
+// the run used to take that for "no display" and play headless with exit 0.
+TEST_F(HeadlessRunTest, AWindowRunOnADisplayThatDoesNotAnswerStopsWithTheReason) {
+    ProcessResult named =
+        Cropline("--level 1", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:97 timeout -k 5 60 ");
+    EXPECT_EQ(WEXITSTATUS(named.status), 5) << named.err;
+    EXPECT_EQ(named.out.find("\"result\""), std::string::npos) << named.out;
+    // One line of ours (SDL's own probes may print theirs).
+    EXPECT_NE(named.err.find("cropline: DISPLAY=:97 gave no window (no display: "), std::string::npos)
+        << named.err;
+    EXPECT_EQ(named.err.find("cropline:"), named.err.rfind("cropline:")) << named.err;
+
+    // With no display named at all, the run says so and plays the headless match instead.
+    ProcessResult none =
+        Cropline("--level 1", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u DISPLAY timeout -k 5 60 ");
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("\"result\""), std::string::npos) << none.out;
+}

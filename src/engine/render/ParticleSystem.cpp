@@ -121,6 +121,12 @@ void ParticleSystem::EmitInSpace(const Vector3& origin, const Vector3& upIn, int
         if (math::SqrMagnitude(p.spinAxis) < 0.5f) p.spinAxis = {0, 1, 0};
         p.spin = (Random01() * 2 - 1) * maxSpin;
         p.angle = Random01() * 360;
+        p.color = startColor;
+        if (!startColors.empty()) {
+            const auto n = startColors.size();
+            p.color =
+                startColors[std::min(n - 1, static_cast<std::size_t>(Random01() * static_cast<float>(n)))];
+        }
         _particles.push_back(p);
     }
 }
@@ -162,7 +168,7 @@ Matrix4 ParticleSystem::ParticleMatrix(int i) const {
 
 Color ParticleSystem::ParticleColor(int i) const {
     const Particle& p = _particles[static_cast<std::size_t>(i)];
-    return Lerp(startColor, endColor, math::Clamp01(p.age / p.lifetime));
+    return Lerp(p.color, endColor, math::Clamp01(p.age / p.lifetime));
 }
 
 BoundingSphere ParticleSystem::bounds() const {

@@ -28,6 +28,7 @@ struct Particle {
     float age = 0;
     float lifetime = 1;
     float size = 1;
+    Color color{1, 1, 1, 1}; // at birth; the colour over life runs from it to endColor
 };
 
 class ParticleSystem : public Component {
@@ -48,7 +49,9 @@ public:
     float drag = 0.5f;         // fraction of speed lost a second
     float maxSpin = 360;       // degrees a second
     Color startColor{1, 1, 1, 1};
-    Color endColor{1, 1, 1, 0}; // colour over life: from startColor to this
+    // When not empty, each particle is born with a random one of these instead of startColor.
+    std::vector<Color> startColors;
+    Color endColor{1, 1, 1, 0}; // colour over life: from the start colour to this
     ParticleShape shape = ParticleShape::Hemisphere;
     float shapeRadius = 0.3f;
     float coneAngle = 25;

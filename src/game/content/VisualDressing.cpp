@@ -73,6 +73,36 @@ engine::ParticleSystem& AddSystem(engine::Scene& scene, engine::Transform& paren
     auto& object = scene.CreateGameObject(name, &parent);
     return object.AddComponent<engine::ParticleSystem>();
 }
+
+// A one-off burst of a wreck, thrown when the wreck is shown.
+struct BurstLook {
+    const char* name;
+    float height;
+    engine::ParticleShape shape;
+    float shapeRadius;
+    engine::Vector2 speed, lifetime, size;
+    float sizeAtEnd, gravity, drag;
+    Color start, end;
+    int count, cap;
+};
+engine::ParticleSystem& AddBurst(engine::Scene& scene, engine::Transform& parent, const BurstLook& l) {
+    auto& ps = AddSystem(scene, parent, l.name);
+    ps.transform().SetLocalPosition({0, l.height, 0});
+    ps.shape = l.shape;
+    ps.shapeRadius = l.shapeRadius;
+    ps.startSpeed = l.speed;
+    ps.startLifetime = l.lifetime;
+    ps.startSize = l.size;
+    ps.sizeAtEnd = l.sizeAtEnd;
+    ps.gravityModifier = l.gravity;
+    ps.drag = l.drag;
+    ps.startColor = l.start;
+    ps.endColor = l.end;
+    ps.looping = false;
+    ps.maxParticles = l.cap;
+    ps.gameObject().AddComponent<BurstOnEnable>()._count = l.count;
+    return ps;
+}
 } // namespace
 
 void VisualDressing::Awake() {
@@ -205,50 +235,73 @@ void VisualDressing::DressWreck(HarvesterMachine& h) {
     }
     engine::Transform* root = wreck->m_Root.Get();
     if (!root || root->Find("Debris")) return;
-    auto& debris = AddSystem(scene, *root, "Debris");
-    debris.transform().SetLocalPosition({0, 1.0f, 0});
-    debris.shape = engine::ParticleShape::Sphere;
-    debris.shapeRadius = 0.8f;
-    debris.startSpeed = {6, 13};
-    debris.startLifetime = {0.9f, 1.5f};
-    debris.startSize = {0.25f, 0.55f};
-    debris.sizeAtEnd = 0.5f;
-    debris.gravityModifier = 1.6f;
-    debris.drag = 0.6f;
-    debris.endColor = {0.2f, 0.2f, 0.2f, 0};
-    debris.looping = false;
-    debris.gameObject().AddComponent<BurstOnEnable>()._count = 30;
-    wreck->_applyColorsToParticles.emplace_back(&debris);
-
-    auto& smoke = AddSystem(scene, *root, "Smoke");
-    smoke.transform().SetLocalPosition({0, 1.2f, 0});
-    smoke.shape = engine::ParticleShape::Hemisphere;
-    smoke.shapeRadius = 1.0f;
-    smoke.startSpeed = {1.5f, 3.5f};
-    smoke.startLifetime = {1.0f, 1.6f};
-    smoke.startSize = {0.45f, 0.9f};
-    smoke.sizeAtEnd = 1.6f;
-    smoke.gravityModifier = -0.15f;
-    smoke.drag = 1.5f;
-    smoke.startColor = {0.45f, 0.45f, 0.47f, 0.7f};
-    smoke.endColor = {0.85f, 0.85f, 0.86f, 0};
-    smoke.mesh = engine::Mesh::Cube(1);
-    smoke.looping = false;
-    smoke.gameObject().AddComponent<BurstOnEnable>()._count = 10;
-
-    auto& wheels = AddSystem(scene, *root, "WheelDebris");
-    wheels.transform().SetLocalPosition({0, 0.6f, 0});
-    wheels.shape = engine::ParticleShape::Hemisphere;
-    wheels.startSpeed = {6, 10};
-    wheels.startLifetime = {1.2f, 1.6f};
-    wheels.startSize = {1.2f, 1.5f};
-    wheels.sizeAtEnd = 0.8f;
-    wheels.gravityModifier = 2;
-    wheels.startColor = {1, 1, 1, 1};
-    wheels.endColor = {1, 1, 1, 0};
+    // A big event seen from 100 m away: a flash, 70 chunks each in a colour of the skin's gradient,
+    // smoke that hangs on for about three seconds. Each system's cap bounds it: under 160 particles
+    // a wreck, one instanced draw call a system.
+    const Color white{1, 1, 1, 1};
+    wreck->_applyColorsToParticles.emplace_back(&AddBurst(scene, *root,
+                                                          {"Debris",
+                                                           1.0f,
+                                                           engine::ParticleShape::Sphere,
+                                                           0.8f,
+                                                           {6, 13},
+                                                           {0.9f, 1.5f},
+                                                           {0.25f, 0.55f},
+                                                           0.5f,
+                                                           1.6f,
+                                                           0.6f,
+                                                           white,
+                                                           {0.2f, 0.2f, 0.2f, 0},
+                                                           70,
+                                                           96}));
+    AddBurst(scene, *root,
+             {"Flash",
+              1.5f,
+              engine::ParticleShape::Sphere,
+              0.5f,
+              {0.5f, 1.5f},
+              {0.18f, 0.3f},
+              {3.5f, 5},
+              2.2f,
+              0,
+              0,
+              {1, 0.95f, 0.6f, 1},
+              {1, 0.45f, 0.1f, 0},
+              4,
+              8})
+        .maxSpin = 90;
+    AddBurst(scene, *root,
+             {"Smoke",
+              1.2f,
+              engine::ParticleShape::Hemisphere,
+              1.0f,
+              {1.5f, 4.5f},
+              {2.2f, 3.4f},
+              {0.7f, 1.4f},
+              2.4f,
+              -0.15f,
+              1.5f,
+              {0.45f, 0.45f, 0.47f, 0.7f},
+              {0.85f, 0.85f, 0.86f, 0},
+              40,
+              48})
+        .mesh = engine::Mesh::Cube(1);
+    auto& wheels = AddBurst(scene, *root,
+                            {"WheelDebris",
+                             0.6f,
+                             engine::ParticleShape::Hemisphere,
+                             0.3f,
+                             {6, 10},
+                             {1.2f, 1.6f},
+                             {1.2f, 1.5f},
+                             0.8f,
+                             2,
+                             0.5f,
+                             white,
+                             {1, 1, 1, 0},
+                             4,
+                             16});
     wheels.mesh = Tyre();
-    wheels.looping = false;
-    wheels.gameObject().AddComponent<BurstOnEnable>()._count = 4;
     wreck->_wheelsParticles.emplace_back(&wheels.gameObject());
 }
 

@@ -71,11 +71,11 @@ VisualScene VisualScene::Add(engine::Scene& scene, GameScene& built) {
     cameraObject.AddComponent<SkinCamera>();
     auto& controller = cameraObject.AddComponent<CameraController>();
     controller.machine = built.player;
-    // Looking north from behind and above; the chain's growth lifts the camera away.
+    // Looking north from behind and above, the harvester in the lower part of the view; the
+    // chain's growth lifts the camera away (the curves are the controller's own).
     controller.behindDirectionVector = {0, 0, 1};
-    controller.distanceCurve = AnimationCurve({{0, 26}, {0.3f, 36}, {1, 62}});
-    controller.heightCurve = AnimationCurve({{0, 52}, {0.3f, 70}, {1, 124}});
-    cameraObject.transform().SetPosition({0, 70, -36});
+    controller.lookOffset = {0, 0, 10};
+    cameraObject.transform().SetPosition({0, 76, -76});
     cameraObject.transform().LookAt({0, 0, 0});
     cameraObject.SetActive(true);
     v.camera = &camera;

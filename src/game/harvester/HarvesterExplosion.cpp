@@ -71,6 +71,8 @@ void HarvesterExplosion::Show() {
     const HarvesterDeathSettings& death = Death();
     m_ExplosionForce = death.GetHarvesterExplosionForce();
     m_ExplosionRaduis = death.GetExplosionRadius();
+    // Before the root wakes: its effects burst as it does.
+    ApplyParticleColors();
     if (m_Root) m_Root->gameObject().SetActive(true);
 }
 
@@ -78,11 +80,6 @@ void HarvesterExplosion::Explode() {
     if (_exploding || m_ExplosionForce <= 0 || m_ExplosionRaduis <= 0) return;
     Restore();
     _exploding = true;
-    if (!_gradient.empty()) {
-        const int pick = engine::Random::Range(0, static_cast<int>(_gradient.size()));
-        for (auto& particles : _applyColorsToParticles)
-            if (particles) particles->startColor = _gradient[static_cast<std::size_t>(pick)];
-    }
     const engine::Vector3 epicenter = m_Epicenter ? m_Epicenter->position() : transform().position();
     for (auto& body : m_PartList) {
         if (!body) continue;
@@ -107,6 +104,14 @@ void HarvesterExplosion::OnSystemUpdate(float deltaTime) {
 
 void HarvesterExplosion::SetParticleGradient(const std::vector<engine::Color>& gradient) {
     _gradient = gradient;
+    ApplyParticleColors();
+}
+
+// Each particle takes a random colour of the gradient.
+void HarvesterExplosion::ApplyParticleColors() {
+    if (_gradient.empty()) return;
+    for (auto& particles : _applyColorsToParticles)
+        if (particles) particles->startColors = _gradient;
 }
 
 void HarvesterExplosion::SetParticleWheels(bool state) {

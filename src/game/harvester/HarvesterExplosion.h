@@ -57,6 +57,8 @@ public:
     void OnDestroy() override;
 
 private:
+    void ApplyParticleColors();
+
     std::vector<PartState> _parts;
     std::vector<engine::Color> _gradient;
     bool _initialized = false;

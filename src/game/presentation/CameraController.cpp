@@ -138,7 +138,7 @@ void CameraController::Follow() {
         if (HarvesterMachine* harvester = machine.Get()) tracked = &harvester->transform();
     engine::Transform* own = _transform.Get();
     if (!tracked || !own) return;
-    const engine::Vector3 target = tracked->position();
+    const engine::Vector3 target = tracked->position() + lookOffset;
     own->SetPosition(target + tracked->up() * _height - behindDirectionVector * _distance);
     own->LookAt(target);
     Hub::CameraFwdChanged.Fire(own->forward());

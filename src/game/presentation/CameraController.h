@@ -31,9 +31,18 @@ public:
     float zoomSpeed = 0.5f;
     float minZoom = 0.3f;
     float maxZoom = 0.8f;
-    AnimationCurve distanceCurve = AnimationCurve::Linear(0, 1, 1, 1);
-    AnimationCurve heightCurve = AnimationCurve::Linear(0, 1, 1, 1);
+    // The match's view at 540x960 (36 degrees tall), looking down at 45 degrees from 76 m behind
+    // and 76 m above at the start (zoom 0.3): the ground shown from the bottom edge to the top is
+    // about 110 m, 2.75 s of driving at 40 m/s, so a person sees a wall or a chain coming in time;
+    // the view is about 37 m wide at the harvester, so a 3 m harvester is a twelfth of the width.
+    // Zooming out to 0.8 as the chain grows lifts the camera a third further. (The older 36 m and
+    // 70 m showed 29 m by 51 m: crossed in 1.3 s.) `./bench` prints the feel.* figures.
+    AnimationCurve distanceCurve = AnimationCurve({{0, 64}, {0.3f, 76}, {1, 112}});
+    AnimationCurve heightCurve = AnimationCurve({{0, 64}, {0.3f, 76}, {1, 112}});
     engine::Vector3 behindDirectionVector{0, 0, -1};
+    // The point followed, from the tracked object, in world space: put ahead of it (along the
+    // camera's heading) it shows more of the field ahead than behind.
+    engine::Vector3 lookOffset{0, 0, 0};
     float _inGameFOV = 36;
     float _inMenuFOV = 60;
 

@@ -222,9 +222,9 @@ TEST(GameConfigTest, TheShippedAssetLoadsQuietlyWithPercentLevelSteps) {
     GameConfigLoader::Load(loaded);
     // The harvested amount is a percentage: the shipped steps are whole percents from 0.
     EXPECT_EQ(loaded.Harvest.LevelThresholds, (std::vector<float>{0, 5, 10, 25}));
-    // Turning tighter than the fallback keeps harvesters off the walls.
-    EXPECT_EQ(loaded.Controls.MinTurnRadius, 8.0f);
-    EXPECT_EQ(loaded.Controls.MaxTurnRadius, 8.0f);
+    // Turning far tighter than the fallback lets a person turn inside the view.
+    EXPECT_EQ(loaded.Controls.MinTurnRadius, 2.5f);
+    EXPECT_EQ(loaded.Controls.MaxTurnRadius, 2.5f);
     GameConfig fallback;
     loaded.Harvest.LevelThresholds = fallback.Harvest.LevelThresholds;
     loaded.Controls.MinTurnRadius = fallback.Controls.MinTurnRadius;

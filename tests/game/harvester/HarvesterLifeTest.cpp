@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HarvesterTestWorld.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/harvester/HarvesterExplosion.h"
 #include "game/harvester/InvincibilityBlinker.h"
 #include "game/harvester/Steerer.h"
@@ -291,4 +292,28 @@ TEST_F(HarvesterLifeTest, RunStopAndResetBracketALife) {
     EXPECT_EQ(bot.GatheredCrops(world.kindA.get()), 0);
     EXPECT_EQ(bot.HarvesterLevel(), 1);
     EXPECT_TRUE(bot.Chain().Points().empty());
+}
+
+// Each piece of debris takes a random colour of the skin's gradient (one colour a wreck before),
+// and the burst that showing the wreck throws already wears them.
+TEST_F(HarvesterLifeTest, EveryPieceOfDebrisTakesItsOwnColourOfTheGradient) {
+    HarvesterMachine& bot = world.MakeHarvester("Bot");
+    world.Frame();
+    HarvesterExplosion& wreck = *bot.m_ExplosionModel;
+    auto& debrisObject = world.scene->CreateGameObject("Debris");
+    debrisObject.transform().SetParent(wreck.m_Root.Get(), false);
+    auto& debris = debrisObject.AddComponent<engine::ParticleSystem>();
+    wreck._applyColorsToParticles.emplace_back(&debris);
+    const std::vector<engine::Color> gradient{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    wreck.SetParticleGradient(gradient);
+
+    bot.SetDead(HarvesterMachine::DeathReasonEnemy);
+    debris.Emit(60);
+    std::vector<engine::Color> seen;
+    for (int i = 0; i < debris.particleCount(); ++i) {
+        const engine::Color c = debris.ParticleColor(i);
+        EXPECT_NE(std::find(gradient.begin(), gradient.end(), c), gradient.end());
+        if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    }
+    EXPECT_EQ(seen.size(), gradient.size());
 }

@@ -125,6 +125,23 @@ TEST_F(HarvesterTruckTest, ANewTruckPunchesAtMostTheFiveTrucksAheadAndGrowsItsel
     for (int i = 0; i < 7; ++i) EXPECT_NEAR(model(i).localScale().x, 1, 1e-4f) << i;
 }
 
+// The punch shakes the trucks ahead of a new one by a few percent: the tween library adds the punch
+// to the scale, so a punch authored as a factor (1.05) doubled the truck behind the harvester.
+TEST_F(HarvesterTruckTest, TheShippedPunchAndGrowStayNearTheTrucksSize) {
+    for (int i = 0; i < 3; ++i) bot.SpawnTrail(world.kindA.get());
+    engine::Tween::Update(1, 1);
+    bot.SpawnTrail(world.kindA.get());
+    float largest = 0, newest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        engine::Tween::Update(1.0f / 60, 1.0f / 60);
+        for (const auto& truck : bot.Trails())
+            largest = std::max(largest, truck->m_TruckModel->localScale().x);
+        if (frame == 0) newest = bot.Trails().back()->m_TruckModel->localScale().x;
+    }
+    EXPECT_LE(largest, 1.2f);
+    EXPECT_LT(newest, 0.2f) << "the new truck grows from small";
+}
+
 TEST_F(HarvesterTruckTest, DroppedTrucksGoBackToThePoolAndAreReused) {
     for (int i = 0; i < 3; ++i) bot.SpawnTrail(world.kindA.get());
     TruckTrail* first = bot.Trails()[0].Get();

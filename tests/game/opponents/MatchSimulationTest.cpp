@@ -20,7 +20,7 @@
 using namespace game;
 
 // The first field as shipped, with the shipped trees: the autopilot plays the player through its
-// swipes while three bots hunt; every harvester is respawned or revived as the game says.
+// swipes while the field's bots hunt; every harvester is respawned or revived as the game says.
 TEST(MatchSimulationTest, OnTheFirstFieldEveryoneGathersAndTheDeadComeBack) {
     opptest::World world;
     auto levels = LevelsSettingsLoader::LoadWithPlants();
@@ -76,7 +76,8 @@ TEST(MatchSimulationTest, OnTheFirstFieldEveryoneGathersAndTheDeadComeBack) {
     });
     world.Frame();
     gm.StartGame();
-    for (int i = 0; i < 60 * 60 && gm.CurrentState() != GameState::GameOver; ++i) world.Frame();
+    // The whole round: bots that dodge well leave few sheaves in the first minute.
+    for (int i = 0; i < 60 * 130 && gm.CurrentState() != GameState::GameOver; ++i) world.Frame();
 
     EXPECT_GT(player->TotalHarvested(), 0);
     EXPECT_GT(trucks[player], 0);

@@ -34,7 +34,8 @@ TEST(AuthoredDataTest, TheShippedDataLoadsAndGrowsFieldByField) {
 
     auto levels = game::LevelsSettingsLoader::Load(plants);
     ASSERT_GE(levels->LevelsCount(), 10);
-    EXPECT_EQ(levels->levels.front().botsCount, 3);
+    // A first field a new player can last two minutes on.
+    EXPECT_EQ(levels->levels.front().botsCount, 2);
     EXPECT_GE(levels->levels.back().botsCount, 9);
     std::set<std::string> skinGroups;
     for (int i = 1; i < levels->LevelsCount(); ++i) {
