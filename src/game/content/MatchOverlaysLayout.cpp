@@ -148,7 +148,8 @@ void BuildNamePlates(engine::Scene& scene, engine::Canvas& canvas, RectTransform
 
 void BuildRankColumn(engine::Scene& scene, RectTransform& parent) {
     const Vector2 topLeft{0, 1};
-    constexpr float plateHeight = 58, spacing = 8, left = 28, top = -36, placeSize = 50;
+    // Below the round timer, which takes the top of the phone's column.
+    constexpr float plateHeight = 58, spacing = 8, left = 28, top = -204, placeSize = 50;
     RectTransform& root = RectTransform::Create(scene, "RankColumn", &parent);
     root.Stretch();
     // Built asleep: the manager lays its plates out when it wakes.
