@@ -27,6 +27,7 @@
 #include "game/ui/gameover/GameOverBaseUI.h"
 #include "game/ui/hud/GameTimerUI.h"
 #include "game/ui/hud/PausePopup.h"
+#include "game/ui/osd/PlayerOSDUI.h"
 #include "game/ui/revive/ReviveScreen.h"
 #include "game/ui/screens/FPSCounter.h"
 #include "game/ui/screens/GamePlayUI.h"
@@ -102,9 +103,23 @@ GamePlayUI& BuildGamePlay(engine::Scene& scene, engine::RectTransform& canvas) {
         engine::Tween::Fade(alpha, 0, 0.4f).SetDelay(1.6f);
     });
 
+    // The player's share of the field under the clock: a name plate's bar, without the name.
+    engine::GameObject& bestObject = scene.CreateGameObject("BestScore");
+    bestObject.transform().SetParent(&pill.transform(), false);
+    BuildNamePlate(bestObject);
+    engine::RectTransform& best = *bestObject.GetComponent<engine::RectTransform>();
+    best.SetAnchors({0.5f, 0}, {0.5f, 0});
+    best.SetPivot({0.5f, 1});
+    best.SetAnchoredPosition({-22, 52}); // the bar sits 22 right of the plate's middle, beside the badge
+    auto& bestPlate = *bestObject.GetComponent<PlayerOSDUI>();
+    if (engine::Text* name = bestPlate.m_Name.Get()) name->gameObject().SetActive(false);
+    if (engine::Text* level = bestPlate.m_Level.Get())
+        level->transform().parent()->gameObject().SetActive(false);
+
     auto& screen = holder.gameObject().AddComponent<GamePlayUI>();
     screen.rootView = &view.gameObject();
     screen.timer = &timer;
+    screen.m_BestScore = &bestPlate;
     holder.gameObject().SetActive(true);
     return screen;
 }

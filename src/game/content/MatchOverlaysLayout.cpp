@@ -78,6 +78,8 @@ engine::Text& Label(RectTransform& rt, float size, engine::TextAlignment align) 
     return text;
 }
 
+} // namespace
+
 // [SECTION] Name plates
 
 void BuildNamePlate(engine::GameObject& root) {
@@ -132,6 +134,8 @@ void BuildNamePlate(engine::GameObject& root) {
     plate.m_Colorables = {&fillImage, &badgeBack};
 }
 
+namespace {
+
 void BuildNamePlates(engine::Scene& scene, engine::Canvas& canvas, RectTransform& parent) {
     RectTransform& root = RectTransform::Create(scene, "NamePlates", &parent);
     root.Stretch();
@@ -149,7 +153,7 @@ void BuildNamePlates(engine::Scene& scene, engine::Canvas& canvas, RectTransform
 void BuildRankColumn(engine::Scene& scene, RectTransform& parent) {
     const Vector2 topLeft{0, 1};
     // Below the round timer, which takes the top of the phone's column.
-    constexpr float plateHeight = 58, spacing = 8, left = 28, top = -204, placeSize = 50;
+    constexpr float plateHeight = 58, spacing = 8, left = 28, top = -252, placeSize = 50;
     RectTransform& root = RectTransform::Create(scene, "RankColumn", &parent);
     root.Stretch();
     // Built asleep: the manager lays its plates out when it wakes.

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Canvas;
+class GameObject;
 class UISystem;
 } // namespace engine
 
@@ -25,6 +26,8 @@ struct ScreenScene {
 
 // The screens of the match's flow (screen manager, in-match screen, timer, pause, revive, results).
 void BuildFlowScreens(engine::Scene& scene, ScreenScene& screens, GameScene& built);
+// One name plate (a pooled template's recipe): name, and for the player the level badge and bar.
+void BuildNamePlate(engine::GameObject& root);
 // What follows the harvesters over the field (name plates, ranks, level-up markers, joystick, arrow).
 void BuildMatchOverlays(engine::Scene& scene, ScreenScene& screens, GameScene& built);
 

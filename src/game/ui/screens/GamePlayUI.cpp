@@ -1,9 +1,12 @@
 #include "game/ui/screens/GamePlayUI.h"
 
+#include "game/harvester/HarvesterMachine.h"
 #include "game/records/GameConfig.h"
 #include "game/records/GameFlow.h"
 #include "game/records/Hub.h"
+#include "game/skins/SkinSystem.h"
 #include "game/ui/hud/GameTimerUI.h"
+#include "game/ui/osd/PlayerOSDUI.h"
 
 namespace game {
 
@@ -22,12 +25,20 @@ void GamePlayUI::OnShowBegin() {
 
 void GamePlayUI::SetRunning(bool running) {
     _matchRunning = running;
+    if (!running) return;
+    if (PlayerOSDUI* best = m_BestScore.Get()) {
+        best->SetColor(SkinSystem::PlayerColor());
+        best->SetLimits(0, 100);
+    }
 }
 
 void GamePlayUI::Update() {
     GameFlow* flow = GameFlow::Instance();
     if (!_matchRunning || !flow) return;
     if (timer) timer->UpdateTime(flow->RoundTime());
+    PlayerOSDUI* best = m_BestScore.Get();
+    if (const HarvesterMachine* player = flow->Player(); best && player)
+        best->SetProgress(static_cast<float>(player->HarvestedAmount()));
 }
 
 } // namespace game

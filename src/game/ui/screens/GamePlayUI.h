@@ -6,6 +6,7 @@
 namespace game {
 
 class GameTimerUI;
+class PlayerOSDUI;
 
 class GamePlayUI : public WindowUI {
 public:
@@ -13,7 +14,8 @@ public:
 
     // Authored
     engine::Ref<GameTimerUI> timer;
-    // The player's own progress bar (m_BestScore, a name plate) joins here once the plates exist.
+    // The player's share of the field, from 0 to 100, in the player's colour.
+    engine::Ref<PlayerOSDUI> m_BestScore;
 
     EScreenType ScreenType() const override { return EScreenType::GamePlayHUD; }
     bool MatchRunning() const { return _matchRunning; }
