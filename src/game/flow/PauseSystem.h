@@ -1,5 +1,6 @@
 #pragma once
-// Pauses game time when the application is left during a match; only the pause screen resumes it.
+// Pauses game time when the application is left during a match, or when Escape is pressed in one; the
+// pause screen resumes it (and so does Escape again).
 #include "engine/core/Component.h"
 
 namespace game {
@@ -12,7 +13,9 @@ public:
 
 private:
     void OnLeaving();
+    void OnEscape();
     bool _gameplayRunning = false;
+    bool _paused = false;
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/reactive/Dispatcher.h"
 #include "game/field/ResourcesSystem.h"
@@ -51,6 +52,26 @@ TEST_F(MatchSystemsTest, LeavingDuringAMatchPausesUntilThePauseScreenResumes) {
     Hub::GameplayExited.Fire(); // the revive offer: leaving fires nothing
     engine::Application::NotifyPause(true);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
+// Escape pauses a running match and resumes it again; in the menu it does nothing.
+TEST_F(MatchSystemsTest, EscapePausesAMatchAndResumesIt) {
+    auto escape = [this] {
+        engine::Input::FeedKey(engine::KeyCode::Escape, true);
+        engine::FrameLoop::RunFrame(scene, 1.0f / 60);
+        engine::Input::FeedKey(engine::KeyCode::Escape, false);
+        engine::FrameLoop::RunFrame(scene, 1.0f / 60);
+    };
+    escape();
+    EXPECT_TRUE(pauses.empty());
+    Hub::GameplayEntered.Fire(GameState::GamePlay);
+    escape();
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    escape();
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    Hub::GameplayExited.Fire();
+    engine::Input::Reset();
 }
 
 TEST_F(MatchSystemsTest, TheTotalPlantCostAddsUpAndClearsInTheMenu) {
