@@ -1,7 +1,6 @@
 #include "engine/core/Resources.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -37,9 +36,14 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    // A damaged or hostile file may be huge: one byte past the cap is enough for a reader to refuse it
+    // by its size, without the rest ever reaching memory.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= MaxTextBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MaxTextBytes + 1) text.resize(MaxTextBytes + 1);
+    return text;
 }
 
 } // namespace engine

@@ -17,6 +17,9 @@ public:
     static const std::filesystem::path& Root();
     // The file a resource path names, or nothing when there is none.
     static std::optional<std::filesystem::path> Locate(std::string_view path);
+    // The file's text, cut one byte past MaxTextBytes: a reader with a smaller bound refuses it by its
+    // size, and a huge file never fills memory.
+    static constexpr std::size_t MaxTextBytes = 64 << 20;
     static std::optional<std::string> LoadText(std::string_view path);
 };
 

@@ -79,6 +79,12 @@ bool LocalizationLoader::LoadCheckCulture(std::string_view culture) {
         engine::Log::Warningf("LocalizationLoader:: \"{}\" is not a culture name", culture);
     else
         text = engine::Resources::LoadText(path);
+    // The game's own tables are a few kilobytes; a huge file is damaged, and its keys show instead.
+    if (text && text->size() > MaxLocaleBytes) {
+        engine::Log::Warningf("LocalizationLoader:: {} is over {} bytes; its texts are not read", path,
+                              MaxLocaleBytes);
+        text.reset();
+    }
     bool found = text.has_value();
     _preLoadedCache[std::string(culture)] = std::move(text);
     return found;

@@ -17,6 +17,7 @@ class LocalizationLoader {
 public:
     static constexpr std::string_view LocalizationDir = "Localization";
     static constexpr std::string_view LocaleFileName = "locale";
+    static constexpr std::size_t MaxLocaleBytes = 1 << 20;
 
     struct Hash {
         using is_transparent = void;

@@ -172,3 +172,13 @@ TEST_F(LocaleTest, LocalizersBindTheirTextAndDropdownOptions) {
     EXPECT_EQ(list.options, (std::vector<std::string>{"Очки", "Баллы", "?"}));
     EXPECT_EQ(list.caption->text, "Очки");
 }
+
+// A damaged table the size of a disk is not read: its keys show, as for a missing table.
+TEST_F(LocaleTest, AHugeTableIsRefusedByItsSize) {
+    WriteLocale("uk-UA", "play:Грати\n");
+    EXPECT_TRUE(game::LocalizationLoader::LoadCheckCulture("uk-UA"));
+    WriteLocale("ru-RU", "play:Играть\n");
+    std::filesystem::resize_file(root / "Localization" / "ru-RU" / "locale",
+                                 game::LocalizationLoader::MaxLocaleBytes + 1);
+    EXPECT_FALSE(game::LocalizationLoader::LoadCheckCulture("ru-RU"));
+}
