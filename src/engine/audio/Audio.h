@@ -27,12 +27,15 @@ namespace engine {
 
 class AudioClip {
 public:
-    // Interleaved frames of `channels` (1 or 2) samples.
+    // Interleaved frames of `channels` (1 or 2) samples; empty for a silent stand-in.
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<std::int16_t> samples,
                                              int channels, int frequency);
     // Float samples in [-1, 1] (clamped), converted to 16 bits.
     static std::shared_ptr<AudioClip> FromFloat(std::string name, std::span<const float> samples,
                                                 int channels, int frequency);
+    // A clip of `frames` frames of silence that holds no samples: a stand-in where nothing is heard
+    // (the null device).
+    static std::shared_ptr<AudioClip> Silent(std::string name, int frames, int channels, int frequency);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -40,7 +43,7 @@ public:
     const std::string& name() const { return _name; }
     int channels() const { return _channels; }
     int frequency() const { return _frequency; }
-    int samples() const { return static_cast<int>(_data.size() / static_cast<std::size_t>(_channels)); }
+    int samples() const { return _frames; }
     float length() const { return static_cast<float>(samples()) / static_cast<float>(_frequency); }
     std::span<const std::int16_t> data() const { return _data; }
 
@@ -55,6 +58,7 @@ private:
     AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency);
     std::string _name;
     std::vector<std::int16_t> _data;
+    int _frames = 0;
     int _channels;
     int _frequency;
 };

@@ -21,6 +21,7 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int ch
       _frequency(frequency > 0 ? frequency : AudioDevice::DefaultFrequency) {
     // A trailing half frame of a stereo clip has no partner: drop it.
     if (_channels == 2 && _data.size() % 2) _data.pop_back();
+    _frames = static_cast<int>(_data.size() / static_cast<std::size_t>(_channels));
 }
 
 AudioClip::~AudioClip() {
@@ -32,6 +33,12 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<std::
                                              int channels, int frequency) {
     return std::shared_ptr<AudioClip>(
         new AudioClip(std::move(name), std::move(samples), channels, frequency));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, int frames, int channels, int frequency) {
+    auto clip = Create(std::move(name), {}, channels, frequency);
+    clip->_frames = frames > 0 ? frames : 0;
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::span<const float> samples,
@@ -47,7 +54,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::span<cons
 bool AudioClip::WriteWav(const std::string& path) const {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    const auto bytes = static_cast<std::uint32_t>(_data.size() * 2);
+    const auto values = static_cast<std::size_t>(_frames) * static_cast<std::size_t>(_channels);
+    const auto bytes = static_cast<std::uint32_t>(values * 2);
     std::fwrite("RIFF", 1, 4, f);
     Put32(f, 36 + bytes);
     std::fwrite("WAVEfmt ", 1, 8, f);
@@ -60,7 +68,8 @@ bool AudioClip::WriteWav(const std::string& path) const {
     Put16(f, 16);
     std::fwrite("data", 1, 4, f);
     Put32(f, bytes);
-    for (std::int16_t s : _data) Put16(f, static_cast<std::uint16_t>(s));
+    for (std::size_t i = 0; i < values; ++i)
+        Put16(f, static_cast<std::uint16_t>(i < _data.size() ? _data[i] : 0));
     const bool ok = std::ferror(f) == 0;
     return std::fclose(f) == 0 && ok;
 }

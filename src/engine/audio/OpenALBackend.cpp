@@ -3,6 +3,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <fmt/format.h>
@@ -168,6 +169,11 @@ private:
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
         auto data = clip.data();
+        std::vector<std::int16_t> silence;
+        if (data.empty()) {
+            silence.assign(static_cast<std::size_t>(std::max(1, clip.samples() * clip.channels())), 0);
+            data = silence;
+        }
         alBufferData(buffer, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data.data(),
                      static_cast<ALsizei>(data.size_bytes()), clip.frequency());
         _buffers.push_back(buffer);

@@ -5,6 +5,7 @@
 
 #include "game/content/HarvesterTemplate.h"
 #include "game/content/PlantTemplates.h"
+#include "game/content/SoundScene.h"
 #include "game/content/TruckTemplate.h"
 #include "game/content/WorldTemplates.h"
 #include "game/field/ResourcesSystem.h"
@@ -142,6 +143,7 @@ GameScene GameScene::Build(engine::Scene& scene, const Options& options) {
             ingame->SetLevelResult(static_cast<float>(harvested), plants);
     };
     built.screens = ScreenScene::Add(scene, built);
+    SoundScene::Add(scene, built);
     return built;
 }
 
