@@ -26,8 +26,9 @@
 
 namespace game {
 namespace {
-// Clips are made a few milliseconds a frame, so start-up never waits for the synthesizer.
-constexpr double kSynthBudgetMs = 3;
+// Clips are made a few milliseconds a frame, so start-up never waits for the synthesizer: the
+// menu's effects first, then its music (about two seconds in), then the match's sounds.
+constexpr double kSynthBudgetMs = 5;
 } // namespace
 
 const char* SoundScene::MusicSceneOf(int gameState) {
@@ -66,12 +67,13 @@ SoundScene SoundScene::Add(engine::Scene& scene, GameScene& built) {
     (void)frameSystem;
     (void)lateSystem;
 
-    // Effects first, so they are ready before the music is made.
     auto sfx = Settings::SFXSettings;
     if (!sfx) sfx = SettingsLoader::LoadAll().SFXSettings;
     auto& soundObject = scene.CreateGameObject("SoundSystem");
     s.sound = &soundObject.AddComponent<SoundSystem>();
     s.sound->_sfxSettings = SoundSystem::Effects::Load(*sfx);
+    auto& musicObject = scene.CreateGameObject("MusicPlayer");
+    s.music = &musicObject.AddComponent<MusicPlayer>(MusicSettings::Load());
     std::unordered_map<const PlantData*, AudioEventRef> gather;
     if (built.levels)
         for (const auto& kind : built.levels->PlantKinds())
@@ -91,8 +93,6 @@ SoundScene SoundScene::Add(engine::Scene& scene, GameScene& built) {
     listener.AddComponent<engine::AudioListener>();
     s.listener = &listener.AddComponent<AudioSync>();
 
-    auto& musicObject = scene.CreateGameObject("MusicPlayer");
-    s.music = &musicObject.AddComponent<MusicPlayer>(MusicSettings::Load());
     if (built.manager) {
         built.manager->services.playHaptic = &VibroWrapper::Vibrate;
         MusicPlayer* music = s.music;

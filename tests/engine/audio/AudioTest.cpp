@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "TestTempDir.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/LoopbackRender.h"
 #include "engine/core/Application.h"
 #include "engine/core/Core.h"
 
@@ -16,29 +15,7 @@ using namespace engine;
 
 namespace {
 
-std::shared_ptr<AudioClip> Sine(float hz, float seconds, float amplitude = 0.5f) {
-    const int rate = AudioDevice::DefaultFrequency;
-    std::vector<float> s(static_cast<std::size_t>(seconds * rate));
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = amplitude * std::sin(2 * std::numbers::pi_v<float> * hz * static_cast<float>(i) / rate);
-    return AudioClip::FromFloat("sine", s, 1, rate);
-}
-
-struct Rendered {
-    std::vector<float> left;
-    float Rms() const {
-        double sum = 0;
-        for (float v : left) sum += static_cast<double>(v) * v;
-        return left.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(left.size())));
-    }
-    // Crossings per second: twice the frequency of a pure tone.
-    float CrossingRate() const {
-        int crossings = 0;
-        for (std::size_t i = 1; i < left.size(); ++i)
-            if ((left[i - 1] < 0) != (left[i] < 0)) ++crossings;
-        return static_cast<float>(crossings) * AudioDevice::Frequency() / static_cast<float>(left.size());
-    }
-};
+using audiotest::Sine;
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -58,18 +35,7 @@ protected:
         source.SetClip(std::move(clip));
         return source;
     }
-    // The next `seconds` of output, the sources' frame step run every 1/60 s between.
-    Rendered Render(float seconds) {
-        Rendered r;
-        const int step = AudioDevice::Frequency() / 60;
-        std::vector<float> buffer(static_cast<std::size_t>(step) * 2);
-        for (int done = 0; done < seconds * AudioDevice::Frequency(); done += step) {
-            AudioDevice::Render(buffer);
-            AudioDevice::Update(1.0f / 60);
-            for (std::size_t i = 0; i < buffer.size(); i += 2) r.left.push_back(buffer[i]);
-        }
-        return r;
-    }
+    audiotest::Mix Render(float seconds) { return audiotest::Render(seconds); }
 
     Scene scene{"Audio"};
     AudioListener* listener = nullptr;
@@ -79,13 +45,13 @@ TEST_F(AudioTest, AClipSoundsAtItsVolumeAndPitch) {
     auto& source = Source(Sine(440, 2));
     source.Play();
     Render(0.05f); // past the start ramp
-    const Rendered full = Render(0.25f);
+    const audiotest::Mix full = Render(0.25f);
     EXPECT_NEAR(full.CrossingRate(), 880, 20);
     EXPECT_GT(full.Rms(), 0.1f);
 
     source.SetVolume(0.5f);
     Render(0.05f);
-    const Rendered half = Render(0.25f);
+    const audiotest::Mix half = Render(0.25f);
     EXPECT_NEAR(half.Rms() / full.Rms(), 0.5f, 0.03f);
 
     source.SetPitch(2);

@@ -30,27 +30,20 @@ void Read(JsonAssetReader& r, MusicSettings& s) {
 } // namespace
 
 AudioEvent* MusicSettings::TrackFor(std::string_view sceneId) const {
-    auto it = _sceneMusic.find(std::string(sceneId));
-    return it == _sceneMusic.end() ? nullptr : it->second;
-}
-
-void MusicSettings::BuildLookup() {
-    _sceneMusic.clear();
     for (const MusicScene& scene : MusicSceneList)
-        _sceneMusic.try_emplace(scene.SceneId, scene.MusicTrack.get());
+        if (scene.SceneId == sceneId) return scene.MusicTrack.get();
+    return nullptr;
 }
 
 MusicSettings MusicSettings::Load(std::string_view path) {
     MusicSettings s;
     JsonAssetReader::ReadFile(path, kOwner, [&s](JsonAssetReader& r) { Read(r, s); });
-    s.BuildLookup();
     return s;
 }
 
 MusicSettings MusicSettings::Parse(std::string_view text, std::string_view file) {
     MusicSettings s;
     JsonAssetReader::ReadText(text, file, kOwner, [&s](JsonAssetReader& r) { Read(r, s); });
-    s.BuildLookup();
     return s;
 }
 

@@ -3,7 +3,6 @@
 // a bad file throws engine::AssetError naming the file and the entry.
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "game/presentation/audio/AudioEvent.h"
@@ -23,15 +22,12 @@ public:
     float TrackFadeoutTime = 1;
     std::vector<MusicScene> MusicSceneList;
 
-    // The track of a scene (the first entry for an id), or null.
+    // The track of a scene: the first entry for its id, or null.
     AudioEvent* TrackFor(std::string_view sceneId) const;
 
     static MusicSettings Load(std::string_view path = kPath);
     static MusicSettings Parse(std::string_view text, std::string_view file);
 
-private:
-    void BuildLookup();
-    std::unordered_map<std::string, AudioEvent*> _sceneMusic;
 };
 
 } // namespace game

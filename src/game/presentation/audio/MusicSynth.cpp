@@ -254,20 +254,16 @@ MusicSynth::MusicSynth(MusicScore score) : _work(std::make_unique<Work>()) {
             const MusicScore::Pattern& pattern = sc.Patterns[static_cast<std::size_t>(p)];
             for (const MusicScore::Track& track : pattern.tracks) {
                 if (track.instrument != static_cast<int>(inst)) continue;
-                // A few notes a step: a pad chord or a handful of plucks is a millisecond or two.
-                for (std::size_t first = 0; first < track.notes.size(); first += 4)
-                    w.steps.push_back([&w, &track, &instrument, patternStart, step, first] {
-                        const std::size_t last = std::min(track.notes.size(), first + 4);
-                        for (std::size_t n = first; n < last; ++n) {
-                            const MusicNote& note = track.notes[n];
+                // A step renders one key of a note: a pad's long chord tone takes a few
+                // milliseconds, a pluck far less.
+                for (const MusicNote& note : track.notes)
+                    for (int key : note.keys)
+                        w.steps.push_back([&w, &note, &instrument, patternStart, step, key] {
                             const int at = patternStart + note.step;
                             const float swing = (at % 2 == 1) ? w.score.Swing * step : 0.0f;
-                            const int from = Frames(static_cast<float>(at) * step + swing);
-                            for (int key : note.keys)
-                                RenderNote(instrument.voice, w.dry, from, key, note.velocity,
-                                           static_cast<float>(note.length) * step);
-                        }
-                    });
+                            RenderNote(instrument.voice, w.dry, Frames(static_cast<float>(at) * step + swing),
+                                       key, note.velocity, static_cast<float>(note.length) * step);
+                        });
             }
             patternStart += pattern.Steps;
         }

@@ -129,9 +129,13 @@ SynthesizedSound EngineHum(int, float seconds) {
                             0.5f * rumbleFilter.Band(rumble[i], 160, 0.9f) * (0.4f + pulse);
             if (pass == 1) out[i] = s;
         }
-    // A loop: no fades at its ends, and its DC filter warmed on its own end.
-    RemoveDc(out, 1, true);
+    // A loop: no fades at its ends, and its offset taken off exactly (a filter would leave a seam;
+    // the lopsided pulses keep one through the soft clip).
     for (float& s : out) s = SoftClip(s);
+    double mean = 0;
+    for (float s : out) mean += s;
+    mean /= static_cast<double>(out.size());
+    for (float& s : out) s -= static_cast<float>(mean);
     Normalize(out, 0.7f);
     return {std::move(out), 1};
 }
