@@ -117,16 +117,18 @@ SynthesizedSound EngineHum(int, float seconds) {
     std::vector<float> rumble = Mono(seconds);
     for (float& r : rumble) r = noise.Next();
     // Two passes round the loop so the filter's state at the seam is the steady one.
-    Svf body, rumbleFilter;
+    Svf body, rumbleFilter, clatter;
     Phase fire, half, sub;
     for (int pass = 0; pass < 2; ++pass)
         for (std::size_t i = 0; i < out.size(); ++i) {
             const float f = fire.Advance(firing);
             const float pulse = std::pow(std::max(0.0f, Sine(f)), 6.0f);      // sharp combustion peaks
             const float lumpy = 0.5f + 0.5f * Sine(half.Advance(firing / 2)); // uneven cylinders
-            const float s = body.Low(pulse * (0.7f + 0.3f * lumpy), 420, 1.4f) * 1.6f +
+            // The valve train's clatter keeps it audible on a phone's small speaker.
+            const float s = body.Low(pulse * (0.7f + 0.3f * lumpy), 650, 1.2f) * 1.6f +
                             0.45f * Sine(sub.Advance(firing / 2)) +
-                            0.5f * rumbleFilter.Band(rumble[i], 160, 0.9f) * (0.4f + pulse);
+                            0.5f * rumbleFilter.Band(rumble[i], 160, 0.9f) * (0.4f + pulse) +
+                            clatter.Band(rumble[i] * pulse, 1100, 1.5f);
             if (pass == 1) out[i] = s;
         }
     // A loop: no fades at its ends, and its offset taken off exactly (a filter would leave a seam;
