@@ -7,10 +7,12 @@
 
 #include "SoundTestWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "game/harvester/HarvesterMachine.h"
 #include "game/presentation/HarvesterVisibility.h"
 #include "game/presentation/VisibilitySystem.h"
 #include "game/presentation/audio/AudioEventExt.h"
+#include "game/presentation/audio/ButtonClickSFX.h"
 #include "game/presentation/audio/SoundSystem.h"
 #include "game/records/Hub.h"
 #include "game/records/PlantData.h"
@@ -104,6 +106,17 @@ TEST_F(SoundSystemTest, EachSignalPlaysItsEffectWhereAndHowTheTableSays) {
     auto sheaf = std::find_if(all.begin(), all.end(),
                               [&](AudioObject* p) { return p->Event() == fx.SheafCollected.get(); });
     EXPECT_EQ((*sheaf)->transform().position(), engine::Vector3(3, 0, 4));
+}
+
+TEST_F(SoundSystemTest, AButtonWithAClickSoundClicksAudibly) {
+    auto& object = scene->CreateGameObject("Button");
+    auto& button = object.AddComponent<engine::Button>();
+    object.AddComponent<ButtonClickSFX>();
+    button.Click();
+    ASSERT_EQ(Sounding().size(), 1u);
+    EXPECT_EQ(Sounding()[0]->Event(), sound->_sfxSettings.ButtonClick.get());
+    Play(0.05f);
+    EXPECT_NEAR(Play(0.2f).CrossingRate(), 2000, 60);
 }
 
 TEST_F(SoundSystemTest, BotsAndUnseenHarvestersMakeNoEffects) {
