@@ -52,7 +52,7 @@ struct MusicScore {
     std::vector<Pattern> Patterns;
     std::vector<int> Arrangement; // pattern indices in playing order
 
-    static constexpr std::size_t MaxNotesText = 8192;
+    static constexpr std::size_t MaxNotesText = 2048;
     static constexpr float MaxSeconds = 240;
 
     float StepSeconds() const { return 60.0f / Tempo / static_cast<float>(StepsPerBeat); }

@@ -81,7 +81,7 @@ TEST(AudioAssetsTest, EveryBadEntryStopsWithOneLineNamingTheFileAndTheEntry) {
         {score(OneTrack("Pad", "bass", 4, "- - - -")),
          "s.json: /Patterns/0/Tracks/0/Instrument: no instrument \"bass\""},
         {score(OneTrack("Pad", "keys", 4, longNotes)),
-         "s.json: /Patterns/0/Tracks/0/Notes: longer than 8192"},
+         "s.json: /Patterns/0/Tracks/0/Notes: longer than 2048"},
         {score(R"({"Tempo": 40, "StepsPerBeat": 1, "Instruments": [], "Arrangement": ")" +
                [] {
                    std::string a;
