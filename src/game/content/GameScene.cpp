@@ -142,8 +142,8 @@ GameScene GameScene::Build(engine::Scene& scene, const Options& options) {
         if (IngameManager* ingame = IngameManager::Instance())
             ingame->SetLevelResult(static_cast<float>(harvested), plants);
     };
-    built.screens = ScreenScene::Add(scene, built);
     SoundScene::Add(scene, built);
+    built.screens = ScreenScene::Add(scene, built);
     return built;
 }
 
