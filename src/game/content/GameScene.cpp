@@ -6,6 +6,7 @@
 #include "game/content/DebugScene.h"
 #include "game/content/HarvesterTemplate.h"
 #include "game/content/PlantTemplates.h"
+#include "game/content/SoundScene.h"
 #include "game/content/TruckTemplate.h"
 #include "game/content/WorldTemplates.h"
 #include "game/field/ResourcesSystem.h"
@@ -142,6 +143,7 @@ GameScene GameScene::Build(engine::Scene& scene, const Options& options) {
         if (IngameManager* ingame = IngameManager::Instance())
             ingame->SetLevelResult(static_cast<float>(harvested), plants);
     };
+    SoundScene::Add(scene, built);
     built.screens = ScreenScene::Add(scene, built);
     DebugScene::Add(scene);
     return built;
