@@ -225,7 +225,10 @@ TEST(GameConfigTest, TheShippedAssetLoadsQuietlyWithPercentLevelSteps) {
     // Turning far tighter than the fallback lets a person turn inside the view.
     EXPECT_EQ(loaded.Controls.MinTurnRadius, 2.5f);
     EXPECT_EQ(loaded.Controls.MaxTurnRadius, 2.5f);
+    // A crash is felt in the hand.
+    EXPECT_EQ(loaded.HapticResponse, VibroTypes::HeavyImpact);
     GameConfig fallback;
+    loaded.HapticResponse = fallback.HapticResponse;
     loaded.Harvest.LevelThresholds = fallback.Harvest.LevelThresholds;
     loaded.Controls.MinTurnRadius = fallback.Controls.MinTurnRadius;
     loaded.Controls.MaxTurnRadius = fallback.Controls.MaxTurnRadius;
