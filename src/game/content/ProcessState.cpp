@@ -17,11 +17,14 @@
 #include "game/presentation/HarvesterVisibility.h"
 #include "game/presentation/LocalizationLoader.h"
 #include "game/presentation/VisibilitySystem.h"
+#include "game/presentation/audio/AudioObject.h"
+#include "game/presentation/audio/SoundSystem.h"
 #include "game/progress/GameData.h"
 #include "game/records/GameFlow.h"
 #include "game/records/SettingsManager.h"
 #include "game/skins/SkinSystem.h"
 #include "game/ui/common/LocalizedText.h"
+#include "game/ui/osd/OSDManager.h"
 
 namespace game {
 
@@ -46,6 +49,10 @@ void ProcessState::ResetForScene() {
     HarvesterVisibility::ResetForTests();
     LocalizationLoader::ResetForTests();
     LocalizedText::ResetWarnings();
+    OSDManager::RegisteredPlayers.clear();
+    // Keyed by plant kinds of the scene that is gone.
+    SoundSystem::PitchAdjustments.clear();
+    AudioObject::TimeScale = 1;
 }
 
 void ProcessState::Reset(std::uint32_t seed) {

@@ -1,6 +1,7 @@
 #pragma once
 // The stores that outlive a scene: the engine's clock, routines, timers, tweens and pointer, and the
-// game's update sets, pools, templates, caches, player roster, skin choice and match flags. They are
+// game's update sets, pools, templates, caches, player roster, skin choice, match flags, name-plate
+// waiting list and sound tables. They are
 // put back here and nowhere else, so a store added later (screens, sound) has one place to join.
 #include <cstdint>
 
