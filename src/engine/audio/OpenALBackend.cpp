@@ -3,6 +3,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -54,7 +57,19 @@ public:
                                          0};
             _context = alcCreateContext(_device, attributes);
         } else {
-            _device = alcOpenDevice(nullptr);
+            // The sound libraries print their own lines when a machine has no output; the game says
+            // it once in its log instead.
+            {
+                const int saved = ::dup(STDERR_FILENO);
+                const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+                if (saved >= 0 && quiet >= 0) ::dup2(quiet, STDERR_FILENO);
+                _device = alcOpenDevice(nullptr);
+                if (saved >= 0) {
+                    ::dup2(saved, STDERR_FILENO);
+                    ::close(saved);
+                }
+                if (quiet >= 0) ::close(quiet);
+            }
             if (!_device) {
                 error = "no output device";
                 return false;
