@@ -225,8 +225,9 @@ TEST_F(SoundSystemTest, EventsChooseAnotherClipThanTheLastAndFitTheirLength) {
         EXPECT_EQ(clip, 1);
         p->Stop();
     }
-    EXPECT_EQ(Event({})->Play(
-                  *AudioEventExt::PoolPlay(*Event({Sine(100, 1)}), engine::Vector3(0), clip)->MimicSource()),
+    // An event with no clips plays nothing on a player (the played event outlives its player).
+    auto oneClip = Event({Sine(100, 1)});
+    EXPECT_EQ(Event({})->Play(*AudioEventExt::PoolPlay(*oneClip, engine::Vector3(0), clip)->MimicSource()),
               -1);
 
     // A 2-second event fitted into 1 second plays at pitch 2.
