@@ -27,6 +27,7 @@
 #include "engine/reactive/Dispatcher.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/UISystem.h"
+#include "game/content/DebugScene.h"
 #include "game/content/GameScene.h"
 #include "game/content/ProcessState.h"
 #include "game/content/VisualScene.h"
@@ -66,6 +67,7 @@ struct Game {
     // Nobody at the controls: the autopilot drives the player, built in exactly as the headless run
     // builds it, so a seed plays the same match in both.
     bool autopilot = false;
+    bool botLab = false;
     engine::Disposable flow;
 
     bool Build(engine::RenderSettings* look, std::string& error) {
@@ -89,6 +91,10 @@ struct Game {
         visuals = game::VisualScene::Add(scene, built);
         if (look) game::VisualScene::ApplyLook(*look);
         if (look && built.screens.ui && !built.screens.ui->EnableDrawing(error)) return false;
+        if (botLab) {
+            levelId = built.levels ? built.levels->FindLevelId("1") : std::string();
+            game::DebugScene::AddBotLabMatch(scene, built, visuals.camera);
+        }
         if (built.manager)
             flow = built.manager->StateChanged().Subscribe([this](const game::GameManager::StateChange& c) {
                 // The result screen's collect brings the menu back; the next match starts from there.
@@ -255,11 +261,12 @@ int RunWindow(const WindowRunOptions& o) {
     }
     Game game;
     game.level = o.level;
+    game.botLab = o.botLab;
     if (!game.Build(&window->device().settings, error)) {
         std::fprintf(stderr, "cropline: %s\n", error.c_str());
         return 2;
     }
-    auto console = AddDebugConsole(*window, o.debugConsole);
+    auto console = AddDebugConsole(*window, o.debugConsole || o.botLab);
     int shots = 0;
     if (!o.script.empty()) {
         script.steps.Play();
@@ -318,13 +325,14 @@ int RunScreenshot(const ScreenshotOptions& o) {
     Game game;
     game.level = o.level;
     // A script is somebody at the controls.
-    game.autopilot = o.script.empty();
+    game.autopilot = o.script.empty() && !o.botLab;
+    game.botLab = o.botLab;
     if (!game.Build(&window->device().settings, error)) {
         std::fprintf(stderr, "cropline: %s\n", error.c_str());
         return 2;
     }
     std::unique_ptr<engine::DebugConsole> console;
-    if (o.debugConsole) console = AddDebugConsole(*window, true);
+    if (o.debugConsole || o.botLab) console = AddDebugConsole(*window, true);
     // The autopilot steers by the pointer: the console only shows, or it would take the swipes.
     if (console) console->interactive = !game.autopilot;
     // The match runs on the fixed frame of the headless loop; only the asked-for frames are drawn.

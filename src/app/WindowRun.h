@@ -14,6 +14,8 @@ struct WindowRunOptions {
     bool fullscreen = false;
     std::string script;        // a session to replay (the README's "Session scripts"); empty: none
     bool debugConsole = false; // the debug console (F1) open from the start
+    // The bot lab: the first field's match with nobody driving, the workbench on the console.
+    bool botLab = false;
 };
 
 // The latest game time a screenshot may be taken at: an hour of matches in a row.
@@ -30,6 +32,7 @@ struct ScreenshotOptions {
     // step; `at` is not used.
     std::string script;
     bool debugConsole = false; // the debug console open over the picture
+    bool botLab = false;
 };
 
 // Exit codes besides 0: 2 a bad asset or option, 3 no display named to open a window on (said on

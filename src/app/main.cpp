@@ -20,13 +20,13 @@
 #include "game/content/VisualScene.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HeadlessSession.h"
-#include "game/records/Hub.h"
 #include "game/framework/UpdateSystem.h"
 #include "game/presentation/CultureManager.h"
 #include "game/presentation/SupportedCultures.h"
 #include "game/presentation/TraceWriter.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/Hub.h"
 
 #include <SDL.h>
 
@@ -57,6 +57,7 @@ struct Options {
     std::string script;
     std::string culture;
     bool debugConsole = false;
+    bool botLab = false;
 };
 
 // The save record lives in --data-dir, or in the user's data directory.
@@ -169,6 +170,10 @@ int main(int argc, char** argv) {
     app.add_option(
         "--script", o.script,
         "Replay a session script (timed presses, keys and shots) in the window or with --screenshot");
+    app.add_flag(
+        "--bot-lab", o.botLab,
+        "The bot lab: field 1 with nobody driving; the debug console spawns and removes bots, a held "
+        "mouse drops sheaves");
     app.add_flag("--debug-console", o.debugConsole,
                  "Open the debug console (F1) at the start, also in a --screenshot");
     app.add_option("--assets", o.assets, "Read the authored data from DIR instead of the built-in assets");
@@ -205,13 +210,14 @@ int main(int argc, char** argv) {
 
     if (screenshot->count() > 0)
         return notice.ExitCode(app::RunScreenshot(
-            {o.screenshot, o.at, o.level, o.seed, o.quality, o.size, o.script, o.debugConsole}));
+            {o.screenshot, o.at, o.level, o.seed, o.quality, o.size, o.script, o.debugConsole, o.botLab}));
     if (!o.script.empty() && o.headless) {
         std::fprintf(stderr, "cropline: --script plays in the window or with --screenshot, not --headless\n");
         return 2;
     }
     if (!o.headless) {
-        int rc = app::RunWindow({o.level, o.seed, o.quality, o.size, false, o.script, o.debugConsole});
+        int rc =
+            app::RunWindow({o.level, o.seed, o.quality, o.size, false, o.script, o.debugConsole, o.botLab});
         if (rc != app::kNoDisplay || !o.script.empty()) return notice.ExitCode(rc);
         // No display: it said so in one line; play the headless match instead.
     }

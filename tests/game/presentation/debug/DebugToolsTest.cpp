@@ -314,3 +314,27 @@ TEST(SimpleRotateTest, TurnsSixDegreesASecondPerRevolutionAMinuteAboutItsAxes) {
             << "rpm " << c.rpm;
     }
 }
+
+// The bot lab: an hour's match on the first field with nobody driving, and the workbench's operations
+// on the console's page (spawned bots drive, removed ones leave).
+TEST_F(DebugToolsTest, TheBotLabRunsAMatchNobodyDrivesWithTheWorkbenchOnThePage) {
+    AIDebugManager& lab = DebugScene::AddBotLabMatch(*scene, built, nullptr);
+    PlayFor(1);
+    EXPECT_FALSE(built.player->gameObject().activeSelf()) << "the player's harvester left the field";
+    EXPECT_GT(built.manager->RoundTime(), 3000);
+    auto action = [this](const char* name) {
+        for (const auto& o : options->Page().options())
+            if (o.category == "Bot lab" && o.name == name) return o.invoke;
+        return std::function<void()>{};
+    };
+    ASSERT_TRUE(action("SpawnAI") && action("KillAI") && action("SpawnSheaves"));
+    action("SpawnAI")();
+    ASSERT_EQ(lab.m_SpawnedAI.size(), 1u);
+    HarvesterMachine* bot = lab.m_SpawnedAI[0].Get();
+    ASSERT_NE(bot, nullptr);
+    const engine::Vector3 from = bot->transform().position();
+    RunFor(1);
+    EXPECT_GT(glm::distance(from, bot->transform().position()), 5.0f) << "a lab bot drives";
+    action("KillAI")();
+    EXPECT_TRUE(lab.m_SpawnedAI.empty());
+}
