@@ -74,6 +74,8 @@ void LeaderboardPanel::Setup() {
     const int current = std::max(1, std::min(previous, _currentData.Position));
     _fromPlace = previous;
     _toPlace = current;
+    // A climb plays once: shown again without a change, the panel stands still.
+    _previousData = _currentData;
     _instantTransition = previous == current;
     _generatedData.clear();
     _displayShift = 0;
