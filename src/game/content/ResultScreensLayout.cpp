@@ -1,20 +1,31 @@
 // The revive offer and the two result screens on the screens canvas.
+#include <memory>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/content/FlowScreenParts.h"
 #include "game/content/ScreenKit.h"
+#include "game/framework/ABAnchoredMover.h"
+#include "game/framework/ABScaler.h"
+#include "game/opponents/PlayerNames.h"
 #include "game/ui/gameover/GOHarvestPanelUI.h"
 #include "game/ui/gameover/GOPlantItemUI.h"
 #include "game/ui/gameover/GameOverUI.h"
 #include "game/ui/gameover/PlantIconUI.h"
 #include "game/ui/gameover/TimeoutUI.h"
+#include "game/ui/leaderboard/LeaderboardAnimation.h"
+#include "game/ui/leaderboard/LeaderboardItem.h"
+#include "game/ui/leaderboard/LeaderboardPanel.h"
 #include "game/ui/revive/ReviveScreen.h"
 #include "game/ui/screens/SetAlphaFrameXLater.h"
 
@@ -77,9 +88,87 @@ GOHarvestPanelUI& HarvestPanel(engine::Scene& scene, engine::RectTransform& pare
     return panel;
 }
 
+constexpr float kRowHeight = 72, kRowWidth = 860;
+constexpr int kRowsShown = 5;
+
+// One leaderboard row: place, name and score over a rounded plate.
+LeaderboardItem& LeaderboardRow(engine::Scene& scene, engine::RectTransform& parent, engine::Color plate,
+                                engine::Color ink) {
+    engine::RectTransform& row = kit::Box(scene, "Row", parent, kTop, {kRowWidth, kRowHeight});
+    auto& item = row.gameObject().AddComponent<LeaderboardItem>();
+    item._rectTransform = &row;
+    item._canvasGroup = &row.gameObject().AddComponent<engine::CanvasGroup>();
+    engine::RectTransform& face = kit::Fill(scene, "Plate", row);
+    face.SetSizeDelta({0, -8});
+    item._background = &kit::Image(face, plate, 24);
+    const Vector2 left{0, 0.5f}, right{1, 0.5f};
+    item._positionText =
+        &kit::Label(scene, "Place", row, left, {210, kRowHeight}, {16, 2}, "", 42, ink, ink, 0);
+    item._playerNameText =
+        &kit::Label(scene, "Name", row, left, {420, kRowHeight}, {236, 2}, "", 42, ink, ink, 0);
+    item._playerNameText->SetAlignment(engine::TextAlignment::Left);
+    engine::Text& score =
+        kit::Label(scene, "Score", row, right, {190, kRowHeight}, {-16, 2}, "", 44, ink, ink, 0);
+    item._scoreText = &score;
+    item._scoreTextObject = &score.gameObject();
+    return item;
+}
+
+LeaderboardPanel& Leaderboard(engine::Scene& scene, engine::GameObject& host, engine::RectTransform& parent,
+                              float top, std::shared_ptr<const PlayerNames> names) {
+    kit::Label(scene, "LeaderboardTitle", parent, kTop, {860, 56}, {0, top}, "leaderboard", 44,
+               kit::Rgb(0x5A6785), kInk, 0);
+    const Vector2 size{kRowWidth, kRowHeight * kRowsShown};
+    engine::RectTransform& viewport = kit::Box(scene, "Leaderboard", parent, kTop, size, {0, top - 60});
+    viewport.gameObject().AddComponent<engine::RectMask>();
+    kit::Image(viewport, kit::Rgb(0xEEF3FB), 28);
+    auto& scroll = viewport.gameObject().AddComponent<engine::ScrollRect>();
+    // The climb drives it; a finger would fight it.
+    scroll.draggable = false;
+    scroll.SetContent(engine::RectTransform::Create(scene, "Content", &viewport));
+    auto& list = viewport.gameObject().AddComponent<engine::RecyclingList>();
+
+    // The floating player row lies over the list, unclipped, in the viewport's frame.
+    engine::RectTransform& overlay = kit::Box(scene, "PlayerRowLayer", parent, kTop, size, {0, top - 60});
+    const engine::Color white{1, 1, 1, 1};
+    LeaderboardItem& fake = LeaderboardRow(scene, overlay, white, white);
+    engine::RectTransform& fakeRect = *fake._rectTransform;
+    auto& animation = fake.gameObject().AddComponent<LeaderboardAnimation>();
+    animation._positionText = fake._positionText;
+    animation._item = &fake;
+    auto& scaler = fake.gameObject().AddComponent<ABScaler>();
+    scaler._objToScale = &fakeRect.transform();
+    scaler._scaleA = {1, 1, 1};
+    scaler._scaleB = {1.08f, 1.08f, 1};
+    scaler._durationToA = scaler._durationToB = 0.6f;
+    scaler._sqrTolerance = 0;
+    auto& mover = fake.gameObject().AddComponent<ABAnchoredMover>();
+    mover._objToMove = {&fakeRect, [&fakeRect] { return fakeRect.anchoredPosition(); },
+                        [&fakeRect](const Vector2& v) { fakeRect.SetAnchoredPosition(v); }};
+    mover._movementSpeed = 600;
+    animation._scaleUp = &scaler;
+    animation._mover = &mover;
+
+    auto& panel = host.AddComponent<LeaderboardPanel>();
+    panel._leaderboardItemTemplate = [&scene, white](engine::RectTransform& content) -> LeaderboardItem& {
+        return LeaderboardRow(scene, content, white, kInk);
+    };
+    panel._fakeLeaderboardItem = &fake;
+    panel._fakeItemAnimation = &animation;
+    panel._scroller = &list;
+    panel._playerNames = std::move(names);
+    panel._cellSize = kRowHeight;
+    // Five rows show: the player's row sits in the middle one.
+    panel._extraCellJumpOffset = 0.5f;
+    panel._climbText = &kit::Label(scene, "Climb", parent, kTop, {860, 54}, {0, top - 60 - size.y - 4}, "",
+                                   42, kit::Rgb(0x23A14C), kInk, 0);
+    return panel;
+}
+
 template <class T>
 T& ResultScreen(engine::Scene& scene, engine::RectTransform& canvas, const char* name,
-                std::string_view titleKey, unsigned ribbon, unsigned ribbonLip) {
+                std::string_view titleKey, unsigned ribbon, unsigned ribbonLip,
+                std::shared_ptr<const PlayerNames> names) {
     engine::RectTransform& holder = kit::Fill(scene, name, canvas);
     holder.gameObject().SetActive(false);
     engine::RectTransform& root = kit::Fill(scene, "Root", holder);
@@ -87,7 +176,7 @@ T& ResultScreen(engine::Scene& scene, engine::RectTransform& canvas, const char*
     kit::Dim(scene, root, 0.55f, true);
     engine::RectTransform& column = Column(scene, root);
     engine::RectTransform& panel =
-        kit::Panel(scene, "Panel", column, kMiddle, {940, 1220}, {0, -10}, kit::Rgb(0xFFFFFF), 64);
+        kit::Panel(scene, "Panel", column, kMiddle, {940, 1650}, {0, -20}, kit::Rgb(0xFFFFFF), 64);
     // A ribbon across the panel's top, wider than the panel.
     engine::RectTransform& band =
         kit::Panel(scene, "Ribbon", panel, kTop, {1010, 190}, {0, 70}, kit::Rgb(ribbon), 48);
@@ -108,6 +197,7 @@ T& ResultScreen(engine::Scene& scene, engine::RectTransform& canvas, const char*
     screen._titleText = &title;
     screen._scoreText = &score;
     screen.titleUnderlayColor = kit::Rgb(ribbonLip, 0.6f);
+    Leaderboard(scene, holder.gameObject(), panel, -915, std::move(names))._gameOverUI = &screen;
     holder.gameObject().SetActive(true);
     return screen;
 }
@@ -158,8 +248,15 @@ ReviveScreen& BuildRevive(engine::Scene& scene, engine::RectTransform& canvas) {
 }
 
 std::vector<GameOverBaseUI*> BuildResults(engine::Scene& scene, engine::RectTransform& canvas) {
-    return {&ResultScreen<GameOverUI>(scene, canvas, "GameOverUI", "crashed", 0xFF5A4E, 0xC7362C),
-            &ResultScreen<TimeoutUI>(scene, canvas, "TimeoutUI", "timeout", 0x47B5FF, 0x1F7FCC)};
+    // The leaderboard's invented rows take their names from the bots' list; without it they go nameless.
+    auto names = std::make_shared<PlayerNames>();
+    try {
+        *names = PlayerNames::Load();
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("Leaderboard: ") + e.what());
+    }
+    return {&ResultScreen<GameOverUI>(scene, canvas, "GameOverUI", "crashed", 0xFF5A4E, 0xC7362C, names),
+            &ResultScreen<TimeoutUI>(scene, canvas, "TimeoutUI", "timeout", 0x47B5FF, 0x1F7FCC, names)};
 }
 
 } // namespace game::flowscreens

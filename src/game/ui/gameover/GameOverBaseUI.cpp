@@ -54,6 +54,7 @@ void GameOverBaseUI::Hide() {
     if (!_isActive) return;
     _isActive = false;
     if (_root) _root->SetActive(false);
+    Hidden.OnNext({});
 }
 
 void GameOverBaseUI::OnCollectBtnClick() {

@@ -31,6 +31,7 @@ public:
     engine::Ref<engine::Text> _scoreText;
 
     engine::Subject<engine::Unit> Shown;
+    engine::Subject<engine::Unit> Hidden;
     bool IsActive() const { return _isActive; }
 
     void Show();
