@@ -145,7 +145,8 @@ TEST_F(HeadlessRunTest, AnUnknownConfigurationKeyIsOnlyAWarning) {
 // SIGTERM (and Ctrl+C) quit whatever is running, through the same quit that closing the window
 // takes, and the save record is written on the way out. The match cannot end (no bots, no trucks to
 // crash into, an endless round), so nothing saves before the quit; an old record that start-up
-// migrates can only reach the disk through the quit save.
+// migrates can only reach the disk through the quit save. The signal comes after 8 s, well past a
+// start-up on a loaded machine under the sanitizers, so the record has been read and migrated by then.
 TEST_F(HeadlessRunTest, TerminatingAnyModeQuitsCleanlyAndSaves) {
     const fs::path assets = dir / "assets";
     CopyAssets(assets);
@@ -177,7 +178,7 @@ TEST_F(HeadlessRunTest, TerminatingAnyModeQuitsCleanlyAndSaves) {
         std::ofstream(data / "prefs.json", std::ios::binary) << seed;
         ProcessResult r =
             Cropline(std::string(c.args) + " --assets " + assets.string() + " --data-dir " + data.string(),
-                     "SDL_VIDEODRIVER=offscreen timeout --preserve-status -s TERM -k 20 4 ");
+                     "SDL_VIDEODRIVER=offscreen timeout --preserve-status -s TERM -k 20 8 ");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(Slurp(data / "prefs.json.bak"), seed) << r.err;
         std::string_view stored;
