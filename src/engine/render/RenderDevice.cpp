@@ -30,6 +30,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Registry.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextMesh.h"
 
@@ -142,48 +143,6 @@ namespace {
 
 static_assert(sizeof(InstancedBatch::InstanceData) == sizeof(gl::PackedInstance));
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("RenderDevice:: shader compile failed: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("RenderDevice:: program link failed: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 // Uniform locations of a program; -1 where a program lacks one (GL ignores those).
 struct Program {
     GLuint id = 0;
@@ -196,7 +155,7 @@ struct Program {
     GLint invViewProj = -1, skyTop = -1, skyHorizon = -1;
 
     bool Build(const char* vs, const char* fs, std::string& error) {
-        id = Link(vs, fs, error);
+        id = gl::LinkProgram(vs, fs, "RenderDevice", error);
         if (!id) return false;
         auto at = [this](const char* n) { return glGetUniformLocation(id, n); };
         viewProj = at("u_ViewProj");

@@ -27,10 +27,6 @@ void HarvesterAssetFields::ReadVector3(JsonAssetReader& r, std::string_view key,
     out = {values[0], values[1], values[2]};
 }
 
-void HarvesterAssetFields::ReadColor(JsonAssetReader& r, std::string_view key, engine::Color& out) {
-    r.ReadColor(key, out);
-}
-
 void HarvesterAssetFields::ReadMask(JsonAssetReader& r, std::string_view key, std::uint32_t& out) {
     std::string text = "\x01"; // stays when the key is absent
     r.Read(key, text);

@@ -1,6 +1,7 @@
 #pragma once
-// Reading helpers shared by the harvester and truck asset files: vectors as [x, y, z], colours as
-// "#RRGGBB", layer masks as layer names separated by spaces, eases by name. Loud through the reader.
+// Reading helpers shared by the harvester and truck asset files: vectors as [x, y, z], colours through the
+// reader's ReadColor ("#RRGGBB"), layer masks as layer names separated by spaces, eases by name. Loud through
+// the reader.
 #include <cstdint>
 #include <string_view>
 
@@ -14,7 +15,6 @@ class JsonAssetReader;
 class HarvesterAssetFields {
 public:
     static void ReadVector3(JsonAssetReader& r, std::string_view key, engine::Vector3& out);
-    static void ReadColor(JsonAssetReader& r, std::string_view key, engine::Color& out);
     // Every name must be a defined layer ("Obstacle Wall").
     static void ReadMask(JsonAssetReader& r, std::string_view key, std::uint32_t& out);
     static void ReadEase(JsonAssetReader& r, std::string_view key, engine::Ease& out);

@@ -34,7 +34,7 @@ void NotNegative(JsonAssetReader& r, std::string_view key, float value) {
 
 void ReadSettings(JsonAssetReader& r, Settings& s) {
     HarvesterAssetFields::ReadBox(r, "Body", s.BodyCenter, s.BodySize);
-    HarvesterAssetFields::ReadColor(r, "ModelColor", s.ModelColor);
+    r.ReadColor("ModelColor", s.ModelColor);
     HarvesterAssetFields::ReadVector3(r, "TrailAnchor", s.TrailAnchor);
     r.Read("SpawnColliderRadius", s.SpawnColliderRadius);
     Positive(r, "SpawnColliderRadius", s.SpawnColliderRadius);

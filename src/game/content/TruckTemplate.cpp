@@ -23,7 +23,7 @@ void ReadSettings(JsonAssetReader& r, TruckTemplate::Settings& s) {
     if (!(s.TruckLength > 0)) r.Fail("TruckLength", "must be positive");
     HarvesterAssetFields::ReadBox(r, "Collider", s.ColliderCenter, s.ColliderSize);
     HarvesterAssetFields::ReadBox(r, "Model", s.ModelCenter, s.ModelSize);
-    HarvesterAssetFields::ReadColor(r, "ModelColor", s.ModelColor);
+    r.ReadColor("ModelColor", s.ModelColor);
     HarvesterAssetFields::ReadVector3(r, "CargoPoint", s.CargoPoint);
     HarvesterAssetFields::ReadVector3(r, "SheafSpawnPoint", s.SheafSpawnPoint);
     HarvesterAssetFields::ReadVector3(r, "EndConnection", s.EndConnection);
