@@ -18,6 +18,7 @@
 #include "game/content/GameScene.h"
 #include "game/content/ModelKit.h"
 #include "game/content/OverlayModels.h"
+#include "game/content/ScreenKit.h"
 #include "game/content/ScreenScene.h"
 #include "game/field/TemplateRegistry.h"
 #include "game/flow/GameManager.h"
@@ -37,22 +38,13 @@ namespace {
 using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
+using kit::Box;
 
 // [SECTION] Widgets
 
 constexpr const char* kNamePlate = "NamePlate";
 constexpr int kRankPlates = 12;
 const Color kShadow{0.05f, 0.08f, 0.12f, 0.55f};
-
-RectTransform& Box(engine::Scene& scene, const char* name, RectTransform& parent, Vector2 anchor,
-                   Vector2 pivot, Vector2 size, Vector2 position) {
-    RectTransform& rt = RectTransform::Create(scene, name, &parent);
-    rt.SetAnchors(anchor, anchor);
-    rt.SetPivot(pivot);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
-}
 
 engine::UIImage& Shape(RectTransform& rt, engine::ImageShape shape, Color color, float radius = 0) {
     auto& image = rt.gameObject().AddComponent<engine::UIImage>();

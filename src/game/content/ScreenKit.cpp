@@ -15,13 +15,19 @@ engine::Color Rgb(unsigned rgb, float alpha) {
 }
 
 engine::RectTransform& Box(engine::Scene& scene, const char* name, engine::RectTransform& parent,
-                           engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position) {
+                           engine::Vector2 anchor, engine::Vector2 pivot, engine::Vector2 size,
+                           engine::Vector2 position) {
     engine::RectTransform& rect = engine::RectTransform::Create(scene, name, &parent);
     rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(anchor);
+    rect.SetPivot(pivot);
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(position);
     return rect;
+}
+
+engine::RectTransform& Box(engine::Scene& scene, const char* name, engine::RectTransform& parent,
+                           engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position) {
+    return Box(scene, name, parent, anchor, anchor, size, position);
 }
 
 engine::RectTransform& Fill(engine::Scene& scene, const char* name, engine::RectTransform& parent) {

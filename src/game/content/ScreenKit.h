@@ -22,6 +22,10 @@ engine::Color Rgb(unsigned rgb, float alpha = 1);
 // A rectangle pinned at `anchor` of its parent, `size` large, its pivot at `anchor` too.
 engine::RectTransform& Box(engine::Scene& scene, const char* name, engine::RectTransform& parent,
                            engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position = {0, 0});
+// The same with a pivot of its own.
+engine::RectTransform& Box(engine::Scene& scene, const char* name, engine::RectTransform& parent,
+                           engine::Vector2 anchor, engine::Vector2 pivot, engine::Vector2 size,
+                           engine::Vector2 position);
 // A rectangle over the whole parent.
 engine::RectTransform& Fill(engine::Scene& scene, const char* name, engine::RectTransform& parent);
 // A full-screen tint; `blocks` says whether it stops presses reaching what lies under it.
