@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -41,6 +42,11 @@
 #include "game/presentation/debug/DebugOptions.h"
 #include "game/progress/LevelData.h"
 #include "game/progress/LevelsSettings.h"
+#include "game/records/GameFlow.h"
+#include "game/ui/screens/BackStack.h"
+#include "game/ui/screens/GamePlayUI.h"
+#include "game/ui/screens/UIManager.h"
+#include "game/ui/screens/WindowUI.h"
 
 namespace app {
 namespace {
@@ -204,12 +210,34 @@ struct Script {
         return true;
     }
 
-    // Writes the shots that fell due this frame; false with `error` set when one cannot be written.
+    // Writes the shots that fell due this frame, each with a line on standard output saying what the
+    // game showed (a test reads those instead of pixels); false with `error` set when one cannot be
+    // written.
     bool TakeShots(engine::Window& window, engine::Scene& scene, std::string& error) {
-        for (const std::string& file : pendingShots)
+        for (const std::string& file : pendingShots) {
             if (!window.Screenshot(scene, file, error)) return false;
+            std::printf("%s\n", ShotStateJson(file).c_str());
+            std::fflush(stdout);
+        }
         pendingShots.clear();
         return true;
+    }
+
+    static std::string ShotStateJson(const std::string& file) {
+        nlohmann::json line;
+        line["shot"] = std::filesystem::path(file).filename().string();
+        line["time"] = engine::Time::time;
+        if (game::GameFlow* flow = game::GameFlow::Instance())
+            line["state"] = std::string(game::ToString(flow->CurrentState()));
+        // The in-match screen stands beside the stack: it counts when nothing is stacked over it.
+        game::WindowUI* top = nullptr;
+        if (game::UIManager* ui = game::UIManager::Instance()) {
+            top = ui->TopScreen();
+            if (!top && ui->gamePlayHUD && ui->gamePlayHUD->IsActive()) top = ui->gamePlayHUD.Get();
+        }
+        line["screen"] = top ? std::string(game::ToString(top->ScreenType())) : std::string();
+        line["open"] = game::BackStack::Names();
+        return line.dump();
     }
 };
 

@@ -25,6 +25,7 @@
 #include "game/skins/SkinSystem.h"
 #include "game/ui/common/LocalizedText.h"
 #include "game/ui/osd/OSDManager.h"
+#include "game/ui/screens/BackStack.h"
 
 namespace game {
 
@@ -50,6 +51,7 @@ void ProcessState::ResetForScene() {
     LocalizationLoader::ResetForTests();
     LocalizedText::ResetWarnings();
     OSDManager::RegisteredPlayers.clear();
+    BackStack::Reset();
     // Keyed by plant kinds of the scene that is gone.
     SoundSystem::PitchAdjustments.clear();
     AudioObject::TimeScale = 1;
