@@ -32,6 +32,7 @@
 #include "game/ui/screens/FPSCounter.h"
 #include "game/ui/screens/GamePlayUI.h"
 #include "game/ui/screens/LoadingScreen.h"
+#include "game/ui/screens/SaveNotice.h"
 #include "game/ui/screens/SplashOverlayBlocker.h"
 #include "game/ui/screens/UIManager.h"
 #include "game/ui/screens/WaitingScreen.h"
@@ -196,6 +197,19 @@ void BuildSplashAndCounter(engine::Scene& scene, engine::RectTransform& canvas) 
     rate.SetAlignment(engine::TextAlignment::Right);
     rate.gameObject().AddComponent<FPSCounter>().text = &rate;
     rate.gameObject().SetActive(false);
+
+    // Over everything: the banner that says the progress could not be written.
+    engine::RectTransform& column = Column(scene, canvas);
+    engine::RectTransform& banner =
+        kit::Panel(scene, "SaveNotice", column, kTop, {1000, 230}, {0, -200}, kit::Rgb(0xFF5A4E), 40);
+    kit::Label(scene, "Title", banner, kTop, {940, 110}, {0, -18}, "saveFailed", 62, {1, 1, 1, 1});
+    engine::Text& reason =
+        kit::Label(scene, "Reason", banner, {0.5f, 0}, {940, 80}, {0, 22}, "", 36, {1, 1, 1, 0.92f});
+    reason.SetWrap(true);
+    auto& notice = scene.CreateGameObject("SaveNotice").AddComponent<SaveNotice>();
+    notice.root = &banner.transform().parent()->gameObject();
+    notice.reasonText = &reason;
+    notice.root->SetActive(false);
 }
 
 } // namespace flowscreens

@@ -12,14 +12,17 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/CultureManager.h"
+#include "game/progress/GameData.h"
 #include "game/records/GameConfig.h"
 #include "game/records/Hub.h"
 #include "game/ui/gameover/GameOverUI.h"
 #include "game/ui/gameover/TimeoutUI.h"
 #include "game/ui/hud/PausePopup.h"
 #include "game/ui/revive/ReviveScreen.h"
+#include "game/ui/screens/SaveNotice.h"
 #include "game/ui/screens/UIManager.h"
 
 using namespace game;
@@ -241,4 +244,37 @@ TEST(FlowScreensTest, AKeyMissingFromTheTextsShowsItselfAndIsReportedOnce) {
             EXPECT_NE(line.text.find("en-US"), std::string::npos) << line.text;
         }
     EXPECT_EQ(warnings, 1);
+}
+
+namespace {
+// A disk that is full for every file the store writes.
+class FullDisk : public engine::PrefsFileSystem {
+public:
+    int Write(int, const char*, std::size_t, std::size_t& written) override {
+        written = 0;
+        return ENOSPC;
+    }
+};
+} // namespace
+
+// A save that fails is told on screen, with the reason, for a few seconds; the match goes on.
+TEST(FlowScreensTest, AFailedSaveShowsItsReasonOverTheMatchAndTheBannerGoesAgain) {
+    ScreensWorld w;
+    testkit::TempDir dir;
+    GameData::OpenStore(dir.path(), std::make_shared<FullDisk>());
+    auto* notice = w.Find<SaveNotice>();
+    ASSERT_NE(notice, nullptr);
+    w.StartMatch();
+    EXPECT_FALSE(notice->IsShown());
+
+    EXPECT_FALSE(GameData::Save().Ok());
+    w.Frame();
+    EXPECT_TRUE(notice->IsShown());
+    const std::string reason = notice->reasonText->text();
+    EXPECT_NE(reason.find(dir.path().string()), std::string::npos) << reason;
+    EXPECT_EQ(w.gm->CurrentState(), GameState::GamePlay);
+
+    w.RunFor(notice->_showFor + 0.5f);
+    EXPECT_FALSE(notice->IsShown());
+    GameData::CloseStore();
 }
