@@ -377,6 +377,9 @@ int RunScreenshot(const ScreenshotOptions& o) {
             }
         }
         engine::FrameLoop::RunFrame(game.scene, dt);
+        // A session ends as a closed window does: the record is saved (once; an exit the script
+        // pressed has saved already).
+        engine::Application::Quit();
     } else {
         const double at = o.at;
         const long cap = static_cast<long>(at * 60) + 600;
