@@ -145,8 +145,9 @@ TEST_F(HeadlessRunTest, AnUnknownConfigurationKeyIsOnlyAWarning) {
 // SIGTERM (and Ctrl+C) quit whatever is running, through the same quit that closing the window
 // takes, and the save record is written on the way out. The match cannot end (no bots, no trucks to
 // crash into, an endless round), so nothing saves before the quit; an old record that start-up
-// migrates can only reach the disk through the quit save. The signal comes after 8 s, well past a
-// start-up on a loaded machine under the sanitizers, so the record has been read and migrated by then.
+// migrates can only reach the disk through the quit save. The signal comes after 20 s, well past a
+// start-up on a machine loaded with other builds under the sanitizers, so the record has been read
+// and migrated by then.
 TEST_F(HeadlessRunTest, TerminatingAnyModeQuitsCleanlyAndSaves) {
     const fs::path assets = dir / "assets";
     CopyAssets(assets);
@@ -178,7 +179,7 @@ TEST_F(HeadlessRunTest, TerminatingAnyModeQuitsCleanlyAndSaves) {
         std::ofstream(data / "prefs.json", std::ios::binary) << seed;
         ProcessResult r =
             Cropline(std::string(c.args) + " --assets " + assets.string() + " --data-dir " + data.string(),
-                     "SDL_VIDEODRIVER=offscreen timeout --preserve-status -s TERM -k 20 8 ");
+                     "SDL_VIDEODRIVER=offscreen timeout --preserve-status -s TERM -k 20 20 ");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(Slurp(data / "prefs.json.bak"), seed) << r.err;
         std::string_view stored;
@@ -205,7 +206,7 @@ TEST_F(HeadlessRunTest, AScreenshotThatCouldNotBeTakenIsRefusedUpFront) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        ProcessResult r = Cropline(c.args, "SDL_VIDEODRIVER=offscreen timeout -k 5 60 ");
+        ProcessResult r = Cropline(c.args, "SDL_VIDEODRIVER=offscreen timeout -k 5 300 ");
         EXPECT_NE(r.status, 0);
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
     }
@@ -216,7 +217,7 @@ TEST_F(HeadlessRunTest, AScreenshotThatCouldNotBeTakenIsRefusedUpFront) {
 // the run used to take that for "no display" and play headless with exit 0.
 TEST_F(HeadlessRunTest, AWindowRunOnADisplayThatDoesNotAnswerStopsWithTheReason) {
     ProcessResult named =
-        Cropline("--level 1", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:97 timeout -k 5 60 ");
+        Cropline("--level 1", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:97 timeout -k 5 300 ");
     EXPECT_EQ(WEXITSTATUS(named.status), 5) << named.err;
     EXPECT_EQ(named.out.find("\"result\""), std::string::npos) << named.out;
     // One line of ours (SDL's own probes may print theirs).
@@ -226,7 +227,7 @@ TEST_F(HeadlessRunTest, AWindowRunOnADisplayThatDoesNotAnswerStopsWithTheReason)
 
     // With no display named at all, the run says so and plays the headless match instead.
     ProcessResult none =
-        Cropline("--level 1", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u DISPLAY timeout -k 5 60 ");
+        Cropline("--level 1", "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u DISPLAY timeout -k 5 300 ");
     EXPECT_EQ(none.status, 0) << none.err;
     EXPECT_NE(none.out.find("\"result\""), std::string::npos) << none.out;
 }
