@@ -22,7 +22,10 @@ std::set<std::pair<std::string, std::string>>& Reported() {
 
 void LocalizedText::SetKey(std::string_view key) {
     _key = key;
-    if (auto* label = GetComponent<engine::Text>()) _maxFontSize = label->fontSize();
+    // The size the label was laid out with, taken once: a key set again must not start from a size
+    // a longer text shrank it to.
+    if (auto* label = GetComponent<engine::Text>(); label && _maxFontSize <= 0)
+        _maxFontSize = label->fontSize();
     LocaleExt::Bind(*this, key);
 }
 
