@@ -29,6 +29,7 @@
 #include "game/ui/hud/PausePopup.h"
 #include "game/ui/osd/PlayerOSDUI.h"
 #include "game/ui/revive/ReviveScreen.h"
+#include "game/ui/screens/EscapeNavigator.h"
 #include "game/ui/screens/FPSCounter.h"
 #include "game/ui/screens/GamePlayUI.h"
 #include "game/ui/screens/LoadingScreen.h"
@@ -232,6 +233,7 @@ void BuildFlowScreens(engine::Scene& scene, ScreenScene& screens, GameScene&) {
     manager.loadingScreen = &loading;
     manager.waitingScreen = &waiting;
     manager._allScreens.emplace_back(&revive);
+    manager.gameObject().AddComponent<EscapeNavigator>();
 
     // Nobody at the controls: the autopilot answers the screens through their buttons.
     Autopilot* pilot = scene.FindObjectOfType<Autopilot>();

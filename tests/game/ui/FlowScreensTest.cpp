@@ -22,6 +22,7 @@
 #include "game/ui/gameover/TimeoutUI.h"
 #include "game/ui/hud/PausePopup.h"
 #include "game/ui/revive/ReviveScreen.h"
+#include "game/ui/screens/BackStack.h"
 #include "game/ui/screens/SaveNotice.h"
 #include "game/ui/screens/UIManager.h"
 
@@ -277,4 +278,43 @@ TEST(FlowScreensTest, AFailedSaveShowsItsReasonOverTheMatchAndTheBannerGoesAgain
     w.RunFor(notice->_showFor + 0.5f);
     EXPECT_FALSE(notice->IsShown());
     GameData::CloseStore();
+}
+
+// Escape in the menus closes the newest thing open, then asks to quit; in a match it pauses instead.
+TEST(FlowScreensTest, EscapeClosesTheNewestOpenThingThenAsksToQuitAndInAMatchPauses) {
+    ScreensWorld w;
+    int exitRequests = 0;
+    engine::Disposable sub = Hub::RequestExitPopup.Subscribe([&](const engine::Unit&) { ++exitRequests; });
+    std::vector<std::string> closed;
+    engine::Disposable first, second;
+    first = BackStack::Push("Settings", [&] {
+        closed.push_back("Settings");
+        first.Dispose();
+    });
+    second = BackStack::Push("Skins", [&] {
+        closed.push_back("Skins");
+        second.Dispose();
+    });
+    auto escape = [&] {
+        engine::Input::FeedKey(engine::KeyCode::Escape, true);
+        w.Frame();
+        engine::Input::FeedKey(engine::KeyCode::Escape, false);
+        w.Frame();
+    };
+    ASSERT_EQ(w.gm->CurrentState(), GameState::MainMenu);
+    escape();
+    EXPECT_EQ(closed, (std::vector<std::string>{"Skins"}));
+    EXPECT_EQ(BackStack::Names(), (std::vector<std::string>{"Settings"}));
+    escape();
+    escape();
+    EXPECT_EQ(closed, (std::vector<std::string>{"Skins", "Settings"}));
+    EXPECT_EQ(exitRequests, 1);
+
+    w.StartMatch();
+    escape();
+    EXPECT_EQ(exitRequests, 1);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f) << "Escape pauses a match";
+    escape();
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    sub.Dispose();
 }
