@@ -11,6 +11,7 @@
 #include "game/skins/SkinGroup.h"
 #include "game/skins/SkinSystem.h"
 #include "game/ui/common/LocalizedText.h"
+#include "game/ui/screens/BackStack.h"
 #include "game/ui/skinscreen/BoostDescriptionPlate.h"
 #include "game/ui/skinscreen/PreviewArrow.h"
 
@@ -39,6 +40,8 @@ void SkinScreen::Init() {
     }));
     Bind(Hub::ScrollingToLevel.Subscribe([this](int index) { OnScrollingToLevel(index); }));
     Bind(Hub::SetupLevelSettings.Subscribe([this](LevelsSettings* settings) { _levelsSettings = settings; }));
+    // Escape must not reach a screen that is gone.
+    Bind(engine::Disposable([this] { _back.Dispose(); }));
 }
 
 bool SkinScreen::IsOpen() const {
@@ -59,7 +62,10 @@ void SkinScreen::Close() {
 void SkinScreen::Toggle(bool state) {
     SetActive(_root, state);
     SetActive(_mainMenuElementsRoot, !state);
+    _back.Dispose();
     if (state) {
+        // Escape (a phone's back) leaves the screen.
+        _back = BackStack::Push("SkinScreen", [this] { Close(); });
         Hub::SkinScreenOpened.Fire();
         Hub::ShowSkinPreview.Fire();
     } else {

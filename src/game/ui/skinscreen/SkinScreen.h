@@ -8,6 +8,7 @@
 // menu and hides while the field list heads for a locked field.
 #include <vector>
 
+#include "engine/core/Disposable.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "game/ui/skinscreen/PreviewUI.h"
@@ -78,6 +79,7 @@ private:
     int _skinIndex = 0;
     SkinGroup* _currentGroup = nullptr;
     LevelsSettings* _levelsSettings = nullptr;
+    engine::Disposable _back;
 };
 
 } // namespace game

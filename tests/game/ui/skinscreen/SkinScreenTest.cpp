@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/skins/SkinGroupListLoader.h"
 #include "game/skins/SkinObject.h"
+#include "game/ui/screens/BackStack.h"
 #include "game/ui/skinscreen/BoostDescriptionPlate.h"
 #include "game/ui/skinscreen/PreviewArrow.h"
 
@@ -60,6 +61,14 @@ TEST(SkinScreenTest, OpeningCentresThePlayersGroupAtOnceWithBothArrowsAndTheAppl
     EXPECT_FALSE(w.screen->IsOpen());
     EXPECT_TRUE(w.menuElements->activeSelf());
     EXPECT_TRUE(w.preview->Nodes.empty());
+    EXPECT_TRUE(BackStack::Empty()) << "closed, Escape has nothing of it left to close";
+
+    // Back (Escape) leaves the screen as its close button does.
+    w.Open();
+    EXPECT_EQ(BackStack::Names(), std::vector<std::string>{"SkinScreen"});
+    EXPECT_TRUE(BackStack::GoBack());
+    EXPECT_FALSE(w.screen->IsOpen());
+    EXPECT_TRUE(w.menuElements->activeSelf());
 }
 
 TEST(SkinScreenTest, TheArrowsStepOneCellAndTheEndsHoldTheirCell) {
