@@ -14,6 +14,8 @@ namespace game {
 
 class GameOverBaseUI;
 class GamePlayUI;
+class MainMenuUI;
+struct GameScene;
 class ReviveScreen;
 class WindowUI;
 
@@ -24,6 +26,7 @@ void BuildPausePopup(engine::Scene& scene, engine::RectTransform& canvas);
 WindowUI& BuildLoading(engine::Scene& scene, engine::RectTransform& canvas);
 WindowUI& BuildWaiting(engine::Scene& scene, engine::RectTransform& canvas);
 void BuildSplashAndCounter(engine::Scene& scene, engine::RectTransform& canvas);
+MainMenuUI& BuildMainMenu(engine::Scene& scene, engine::RectTransform& canvas, GameScene& built);
 ReviveScreen& BuildRevive(engine::Scene& scene, engine::RectTransform& canvas);
 // The collision screen, then the time-out screen.
 std::vector<GameOverBaseUI*> BuildResults(engine::Scene& scene, engine::RectTransform& canvas);

@@ -27,6 +27,7 @@
 #include "game/ui/gameover/GameOverBaseUI.h"
 #include "game/ui/hud/GameTimerUI.h"
 #include "game/ui/hud/PausePopup.h"
+#include "game/ui/menu/MainMenuUI.h"
 #include "game/ui/osd/PlayerOSDUI.h"
 #include "game/ui/revive/ReviveScreen.h"
 #include "game/ui/screens/EscapeNavigator.h"
@@ -217,9 +218,10 @@ void BuildSplashAndCounter(engine::Scene& scene, engine::RectTransform& canvas) 
 
 // [SECTION] the manager
 
-void BuildFlowScreens(engine::Scene& scene, ScreenScene& screens, GameScene&) {
+void BuildFlowScreens(engine::Scene& scene, ScreenScene& screens, GameScene& built) {
     if (!screens.screens) return;
     engine::RectTransform& canvas = screens.screens->rectTransform();
+    MainMenuUI& menu = flowscreens::BuildMainMenu(scene, canvas, built);
     GamePlayUI& gamePlay = flowscreens::BuildGamePlay(scene, canvas);
     ReviveScreen& revive = flowscreens::BuildRevive(scene, canvas);
     std::vector<GameOverBaseUI*> results = flowscreens::BuildResults(scene, canvas);
@@ -232,6 +234,7 @@ void BuildFlowScreens(engine::Scene& scene, ScreenScene& screens, GameScene&) {
     manager.gamePlayHUD = &gamePlay;
     manager.loadingScreen = &loading;
     manager.waitingScreen = &waiting;
+    manager._allScreens.emplace_back(&menu);
     manager._allScreens.emplace_back(&revive);
     manager.gameObject().AddComponent<EscapeNavigator>();
 

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/reactive/Dispatcher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/IngameManager.h"
-#include "game/flow/MatchCollector.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LevelData.h"
 #include "game/progress/LevelsSettings.h"
@@ -19,6 +19,8 @@
 #include "game/harvester/HarvesterMachine.h"
 #include "game/opponents/PlayerData.h"
 #include "game/records/Hub.h"
+#include "game/ui/menu/MainMenuUI.h"
+#include "game/ui/screens/UIManager.h"
 
 namespace game {
 
@@ -29,15 +31,10 @@ HeadlessSession::HeadlessSession(GameManager& manager, Options options)
     _subscriptions.Add(manager.StateChanged().Subscribe([this](const GameManager::StateChange& change) {
         // Act on the next frame, the way a tap on a button would arrive.
         if (change.newGameState == GameState::MainMenu && !Done()) {
-            _subscriptions.Add(engine::Dispatcher::Timer(0, [this] {
-                BackInTheMenu();
-                _matchStartTime = engine::Time::time;
-                _matchStartFrame = static_cast<long>(engine::Time::frameCount);
-                _manager.StartGame();
-            }));
+            StartWhenTheMenuIsDone(0);
         } else if (change.newGameState == GameState::GameOver) {
+            // The result screen has recorded the field's best.
             _played = true;
-            if (IngameManager* ingame = IngameManager::Instance()) MatchCollector::RecordBest(*ingame);
             _summaries.push_back(Summarize());
             if (!Done() && !_options.collectOnScreen)
                 _subscriptions.Add(engine::Dispatcher::Timer(0, [this] { _manager.ShowMainMenu(); }));
@@ -45,13 +42,36 @@ HeadlessSession::HeadlessSession(GameManager& manager, Options options)
     }));
 }
 
-// What the menu does when it comes back: count the earned plants, maybe open the next field, save,
-// and put the chosen field up for the next match.
+// Starts the next match once the menu has counted the last one's plants (and opened the next field
+// when they complete it): a frame later at the earliest, the way a tap on play would arrive.
+void HeadlessSession::StartWhenTheMenuIsDone(double waited) {
+    _menuWait.Dispose();
+    _menuWait = engine::Dispatcher::Timer(0, [this, waited] {
+        if (_manager.CurrentState() != GameState::MainMenu || Done()) return;
+        if (MenuBusy() && waited <= kMostMenuWait) {
+            StartWhenTheMenuIsDone(waited + engine::Time::deltaTime);
+            return;
+        }
+        if (waited > kMostMenuWait)
+            engine::Log::Warningf("HeadlessSession:: the main menu was still busy after {} s; playing on",
+                                  kMostMenuWait);
+        BackInTheMenu();
+        _matchStartTime = engine::Time::time;
+        _matchStartFrame = static_cast<long>(engine::Time::frameCount);
+        _manager.StartGame();
+    });
+}
+
+bool HeadlessSession::MenuBusy() {
+    UIManager* screens = UIManager::Instance();
+    auto* menu = screens ? dynamic_cast<MainMenuUI*>(screens->TopScreen()) : nullptr;
+    return menu && menu->InputBlocked();
+}
+
+// Back in the menu, which has counted the plants: save, and put the chosen field up for the next match.
 void HeadlessSession::BackInTheMenu() {
-    IngameManager* ingame = IngameManager::Instance();
-    if (_played && ingame && _options.levels) MatchCollector::CollectAndUnlock(*ingame, *_options.levels);
     if (_played) Save();
-    if (ingame) ingame->SetCurrentLevelId(ChooseLevel());
+    if (IngameManager* ingame = IngameManager::Instance()) ingame->SetCurrentLevelId(ChooseLevel());
 }
 
 engine::PrefsResult HeadlessSession::Save() {
@@ -72,6 +92,7 @@ std::string HeadlessSession::ChooseLevel() const {
 }
 
 HeadlessSession::~HeadlessSession() {
+    _menuWait.Dispose();
     _subscriptions.Dispose();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Plays matches with nobody watching: from the main menu it starts a match, waits for its game over,
-// goes back to the menu as a person would, and keeps one summary per match.
+// goes back to the menu as a person would, lets the menu count the plants, and keeps one summary per
+// match.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -68,6 +69,10 @@ public:
     static std::string ToJson(const MatchSummary& s);
 
 private:
+    // Game seconds the session waits for the menu's collection before it plays on regardless.
+    static constexpr double kMostMenuWait = 60;
+    void StartWhenTheMenuIsDone(double waited);
+    static bool MenuBusy();
     void BackInTheMenu();
     MatchSummary Summarize();
     GameManager& _manager;
@@ -77,6 +82,7 @@ private:
     long _matchStartFrame = 0;
     std::vector<MatchSummary> _summaries;
     engine::CompositeDisposable _subscriptions;
+    engine::Disposable _menuWait;
     const std::vector<PlayerData*>* _players = nullptr;
     // Counted as harvesters die mid-match: nodes from the recycling heap.
     engine::recycling_heap::UnorderedMap<const HarvesterMachine*, int> _deaths;

@@ -1,0 +1,54 @@
+#pragma once
+// The plate that tells what the skin group just unwrapped in the menu gives ("+3% more crops from
+// every plant"). It pops in on GiftOpen and goes again when the list scrolls, a match starts or the
+// skin screen opens. Its two ends: A folded away (scale 0), B shown (scale 1).
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace engine {
+class GameObject;
+class Text;
+class UIImage;
+} // namespace engine
+
+namespace game {
+
+class SkinData;
+class SkinGroup;
+
+class BoostPlate : public engine::Component {
+public:
+    explicit BoostPlate(engine::GameObject& owner) : engine::Component(owner) {}
+
+    enum class State { A, B };
+
+    // Authored
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<engine::Text> percentText;
+    engine::Ref<engine::Text> sentenceText;
+    // Take the skin's colour.
+    engine::Ref<engine::UIImage> tinted;
+    float tweenDuration = 0.3f;
+
+    bool IsShown() const;
+    State CurrentState() const { return _state; }
+    bool IsRunning() const { return _running.IsActive(); }
+
+    void OnGiftOpen(SkinGroup* group, SkinData* skin);
+    // Folds an open plate away, unless it is already on its way to A.
+    void Retreat();
+    void ForceA();
+    void DoA();
+    void DoB();
+
+    void Awake() override;
+
+private:
+    void Reached(State state, bool forced);
+    State _state = State::A;
+    State _heading = State::A;
+    engine::TweenHandle _running;
+};
+
+} // namespace game
