@@ -43,6 +43,7 @@
 #include "game/progress/LevelData.h"
 #include "game/progress/LevelsSettings.h"
 #include "game/records/GameFlow.h"
+#include "game/ui/autopilot/ScreenAutopilot.h"
 #include "game/ui/screens/BackStack.h"
 #include "game/ui/screens/GamePlayUI.h"
 #include "game/ui/screens/UIManager.h"
@@ -101,12 +102,22 @@ struct Game {
             levelId = built.levels ? built.levels->FindLevelId("1") : std::string();
             game::DebugScene::AddBotLabMatch(scene, built, visuals.camera);
         }
-        if (built.manager)
+        // The menu opens on the asked-for field.
+        if (!levelId.empty())
+            if (game::IngameManager* ingame = game::IngameManager::Instance())
+                ingame->SetCurrentLevelId(levelId);
+        if (built.manager && botLab)
+            // The lab is a match at once, and again after its result's collect.
             flow = built.manager->StateChanged().Subscribe([this](const game::GameManager::StateChange& c) {
-                // The result screen's collect brings the menu back; the next match starts from there.
                 if (c.newGameState == game::GameState::MainMenu)
                     engine::Dispatcher::Timer(0, [this] { StartMatch(); });
             });
+        // Nobody at the controls: the screens' autopilot presses play, as the headless run does.
+        if (autopilot)
+            if (auto* answers = scene.FindObjectOfType<game::ScreenAutopilot>()) {
+                answers->pressPlay = true;
+                answers->PlayOnly(levelId);
+            }
         return true;
     }
 

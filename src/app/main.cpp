@@ -127,7 +127,9 @@ int RunHeadless(const Options& o) {
         };
     }
 
-    game::HeadlessSession session(*built.manager, {o.matches, o.level, built.levels, true});
+    game::HeadlessSession session(
+        *built.manager,
+        {.matches = o.matches, .level = o.level, .levels = built.levels, .throughScreens = true});
     if (!o.level.empty() && session.ChooseLevel().empty()) {
         std::fprintf(stderr,
                      "cropline: there is no field \"%s\" (give a number from 1 to %d, or a field id)\n",

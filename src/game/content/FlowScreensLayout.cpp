@@ -245,6 +245,7 @@ void BuildFlowScreens(engine::Scene& scene, ScreenScene& screens, GameScene& bui
     answers.ui = screens.ui;
     answers.revive = &revive;
     for (GameOverBaseUI* result : results) answers.results.emplace_back(result);
+    answers.menu = &menu;
     engine::Ref<ScreenAutopilot> ref = &answers;
     pilot->answerRevive = [ref] { return ref && ref->TapRevive(); };
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/reactive/Dispatcher.h"
 #include "game/flow/GameManager.h"
@@ -19,6 +20,7 @@
 #include "game/harvester/HarvesterMachine.h"
 #include "game/opponents/PlayerData.h"
 #include "game/records/Hub.h"
+#include "game/ui/autopilot/ScreenAutopilot.h"
 #include "game/ui/menu/MainMenuUI.h"
 #include "game/ui/screens/UIManager.h"
 
@@ -32,14 +34,36 @@ HeadlessSession::HeadlessSession(GameManager& manager, Options options)
         // Act on the next frame, the way a tap on a button would arrive.
         if (change.newGameState == GameState::MainMenu && !Done()) {
             StartWhenTheMenuIsDone(0);
+        } else if (change.newGameState == GameState::GamePrepare) {
+            _matchStartTime = engine::Time::time;
+            _matchStartFrame = static_cast<long>(engine::Time::frameCount);
         } else if (change.newGameState == GameState::GameOver) {
             // The result screen has recorded the field's best.
             _played = true;
             _summaries.push_back(Summarize());
-            if (!Done() && !_options.collectOnScreen)
+            if (!Done() && !_options.throughScreens)
                 _subscriptions.Add(engine::Dispatcher::Timer(0, [this] { _manager.ShowMainMenu(); }));
         }
     }));
+    if (_options.throughScreens) PlayThroughTheMenu();
+}
+
+// The screens' autopilot presses play in the menu. A field the command line names is the one the
+// menu opens on and the one play starts.
+void HeadlessSession::PlayThroughTheMenu() {
+    engine::Scene* scene = engine::Scene::Active();
+    ScreenAutopilot* pilot = scene ? scene->FindObjectOfType<ScreenAutopilot>() : nullptr;
+    if (!pilot) {
+        engine::Log::Warning(
+            "HeadlessSession:: no screens' autopilot to press play; starting matches directly");
+        _options.throughScreens = false;
+        return;
+    }
+    pilot->pressPlay = true;
+    if (_options.level.empty()) return;
+    const std::string asked = ChooseLevel();
+    if (IngameManager* ingame = IngameManager::Instance()) ingame->SetCurrentLevelId(asked);
+    pilot->PlayOnly(asked);
 }
 
 // Starts the next match once the menu has counted the last one's plants (and opened the next field
@@ -55,9 +79,12 @@ void HeadlessSession::StartWhenTheMenuIsDone(double waited) {
         if (waited > kMostMenuWait)
             engine::Log::Warningf("HeadlessSession:: the main menu was still busy after {} s; playing on",
                                   kMostMenuWait);
+        if (_options.throughScreens) {
+            // The autopilot's press on play starts the next match.
+            if (_played) Save();
+            return;
+        }
         BackInTheMenu();
-        _matchStartTime = engine::Time::time;
-        _matchStartFrame = static_cast<long>(engine::Time::frameCount);
         _manager.StartGame();
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Plays matches with nobody watching: from the main menu it starts a match, waits for its game over,
-// goes back to the menu as a person would, lets the menu count the plants, and keeps one summary per
-// match.
+// Plays matches with nobody watching and keeps one summary per match. The program's own headless run
+// goes through the screens as a person would (play in the menu, collect on the result screen, the
+// menu counting the plants and opening the next field); tests and benchmarks that measure matches
+// may start each match directly instead, still after the menu has counted the last one.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -48,9 +49,10 @@ public:
         // Field to play: a number from 1, or an id; empty plays the last field the player opened.
         std::string level;
         LevelsSettings* levels = nullptr;
-        // The result screen's collect button brings the menu back (the screens' autopilot presses
-        // it); off, the session goes back by itself.
-        bool collectOnScreen = false;
+        // The screens play the session as a person would: the screens' autopilot presses play in the
+        // menu and collect on the result screen. Off, the session starts each match itself once the
+        // menu is done, and goes back to the menu at once after a game over.
+        bool throughScreens = false;
     };
 
     HeadlessSession(GameManager& manager, Options options);
@@ -73,6 +75,7 @@ private:
     static constexpr double kMostMenuWait = 60;
     void StartWhenTheMenuIsDone(double waited);
     static bool MenuBusy();
+    void PlayThroughTheMenu();
     void BackInTheMenu();
     MatchSummary Summarize();
     GameManager& _manager;

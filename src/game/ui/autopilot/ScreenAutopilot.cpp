@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/ui/gameover/GameOverBaseUI.h"
+#include "game/ui/menu/MainMenuUI.h"
 #include "game/ui/revive/ReviveScreen.h"
 
 namespace game {
@@ -29,7 +30,33 @@ bool ScreenAutopilot::TapRevive() {
     return Tap(system->router(), *screen->reviveBtn);
 }
 
+void ScreenAutopilot::PlayOnly(std::string levelId) {
+    MainMenuUI* shown = menu.Get();
+    if (!shown || levelId.empty()) return;
+    shown->setCurrentLevelId = [set = shown->setCurrentLevelId, levelId](const std::string&) {
+        if (set) set(levelId);
+    };
+}
+
 void ScreenAutopilot::Update() {
+    UpdateMenu();
+    UpdateResults();
+}
+
+// Plays from the menu once it takes presses again (the plants counted, the next field opened), after
+// a moment's look, as a person would.
+void ScreenAutopilot::UpdateMenu() {
+    MainMenuUI* shown = menu.Get();
+    if (!pressPlay || !ui || !shown || !shown->IsActive() || shown->InputBlocked() || !shown->playButton) {
+        _menuReadyFor = 0;
+        return;
+    }
+    _menuReadyFor += engine::Time::unscaledDeltaTime;
+    if (_menuReadyFor < _playDelay) return;
+    if (Tap(ui->router(), *shown->playButton)) _menuReadyFor = 0;
+}
+
+void ScreenAutopilot::UpdateResults() {
     GameOverBaseUI* shown = nullptr;
     for (auto& result : results)
         if (result && result->IsActive()) shown = result.Get();

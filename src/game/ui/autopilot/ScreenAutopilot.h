@@ -1,8 +1,10 @@
 #pragma once
 // Answers the screens for the autopilot (headless and screenshot runs) the way a finger would: it
 // taps a button's middle through the UI router, so the press takes the same path as a click. It
-// takes the revive offer when the autopilot asks, and presses a result screen's collect button once
-// the screen has been up for _collectDelay seconds.
+// takes the revive offer when the autopilot asks, presses a result screen's collect button once the
+// screen has been up for _collectDelay seconds and, when it is to play (pressPlay), the main menu's
+// play button once the menu has taken presses for _playDelay seconds.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +20,7 @@ class UIRouter;
 namespace game {
 
 class GameOverBaseUI;
+class MainMenuUI;
 class ReviveScreen;
 
 class ScreenAutopilot : public engine::Component {
@@ -28,9 +31,18 @@ public:
     engine::Ref<engine::UISystem> ui;
     engine::Ref<ReviveScreen> revive;
     std::vector<engine::Ref<GameOverBaseUI>> results;
+    engine::Ref<MainMenuUI> menu;
     // Real seconds a result is looked at before collecting.
     float _collectDelay = 2.5f;
+    // Off, the menu waits for somebody else to start the match (tests that start it themselves).
+    bool pressPlay = false;
+    // Real seconds the menu is looked at before playing.
+    float _playDelay = 1;
 
+    // The field every press on play starts, whatever the list shows, even a locked one (a tester's
+    // choice on the command line): the press still goes through the button, which would otherwise
+    // scroll back to the last open field.
+    void PlayOnly(std::string levelId);
     // Taps the revive button when the offer is on screen; false when there is nothing to tap.
     bool TapRevive();
     // Taps the middle of `button` when it is shown and interactable; false otherwise.
@@ -41,7 +53,10 @@ public:
     void Update() override;
 
 private:
+    void UpdateMenu();
+    void UpdateResults();
     float _resultShownFor = 0;
+    float _menuReadyFor = 0;
 };
 
 } // namespace game
