@@ -27,6 +27,7 @@ WindowUI& BuildLoading(engine::Scene& scene, engine::RectTransform& canvas);
 WindowUI& BuildWaiting(engine::Scene& scene, engine::RectTransform& canvas);
 void BuildSplashAndCounter(engine::Scene& scene, engine::RectTransform& canvas);
 MainMenuUI& BuildMainMenu(engine::Scene& scene, engine::RectTransform& canvas, GameScene& built);
+void BuildSkinScreenOverMenu(engine::Scene& scene, engine::RectTransform& canvas, MainMenuUI& menu);
 ReviveScreen& BuildRevive(engine::Scene& scene, engine::RectTransform& canvas);
 // The collision screen, then the time-out screen.
 std::vector<GameOverBaseUI*> BuildResults(engine::Scene& scene, engine::RectTransform& canvas);

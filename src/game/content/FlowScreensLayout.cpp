@@ -4,6 +4,7 @@
 //
 // [SECTION] in-match clock
 // [SECTION] pause popup
+// [SECTION] skin screen
 // [SECTION] overlays
 // [SECTION] the manager
 #include <memory>
@@ -22,11 +23,13 @@
 #include "game/content/GameScene.h"
 #include "game/content/ScreenKit.h"
 #include "game/content/ScreenScene.h"
+#include "game/content/SkinScreenLayout.h"
 #include "game/opponents/Autopilot.h"
 #include "game/ui/autopilot/ScreenAutopilot.h"
 #include "game/ui/gameover/GameOverBaseUI.h"
 #include "game/ui/hud/GameTimerUI.h"
 #include "game/ui/hud/PausePopup.h"
+#include "game/ui/menu/MainMenuLevels.h"
 #include "game/ui/menu/MainMenuUI.h"
 #include "game/ui/osd/PlayerOSDUI.h"
 #include "game/ui/revive/ReviveScreen.h"
@@ -150,6 +153,23 @@ void BuildPausePopup(engine::Scene& scene, engine::RectTransform& canvas) {
     holder.gameObject().SetActive(true);
 }
 
+// [SECTION] skin screen
+
+// Over the menu, with its open button in the menu's slot; it stays still while the menu is busy.
+void BuildSkinScreenOverMenu(engine::Scene& scene, engine::RectTransform& canvas, MainMenuUI& menu) {
+    if (!menu.SkinButtonSlot) return;
+    engine::RectTransform& holder = kit::Fill(scene, "SkinScreenHolder", canvas);
+    engine::Ref<MainMenuUI> ref = &menu;
+    BuildSkinScreen(
+        scene, Column(scene, holder), menu.elementsRoot ? &menu.elementsRoot->gameObject() : nullptr,
+        *menu.SkinButtonSlot,
+        [ref] {
+            MainMenuLevels* levels = ref ? ref->mainMenuLevels.Get() : nullptr;
+            return levels && levels->IsMoving();
+        },
+        [ref] { return ref && ref->AllocatingPlants(); });
+}
+
 // [SECTION] overlays
 
 WindowUI& BuildLoading(engine::Scene& scene, engine::RectTransform& canvas) {
@@ -222,6 +242,7 @@ void BuildFlowScreens(engine::Scene& scene, ScreenScene& screens, GameScene& bui
     if (!screens.screens) return;
     engine::RectTransform& canvas = screens.screens->rectTransform();
     MainMenuUI& menu = flowscreens::BuildMainMenu(scene, canvas, built);
+    flowscreens::BuildSkinScreenOverMenu(scene, canvas, menu);
     GamePlayUI& gamePlay = flowscreens::BuildGamePlay(scene, canvas);
     ReviveScreen& revive = flowscreens::BuildRevive(scene, canvas);
     std::vector<GameOverBaseUI*> results = flowscreens::BuildResults(scene, canvas);
