@@ -44,6 +44,8 @@
 #include "game/progress/LevelsSettings.h"
 #include "game/records/GameFlow.h"
 #include "game/ui/autopilot/ScreenAutopilot.h"
+#include "game/ui/gameover/GameOverBaseUI.h"
+#include "game/ui/gameover/TimeoutUI.h"
 #include "game/ui/screens/BackStack.h"
 #include "game/ui/screens/GamePlayUI.h"
 #include "game/ui/screens/UIManager.h"
@@ -227,14 +229,14 @@ struct Script {
     bool TakeShots(engine::Window& window, engine::Scene& scene, std::string& error) {
         for (const std::string& file : pendingShots) {
             if (!window.Screenshot(scene, file, error)) return false;
-            std::printf("%s\n", ShotStateJson(file).c_str());
+            std::printf("%s\n", ShotStateJson(scene, file).c_str());
             std::fflush(stdout);
         }
         pendingShots.clear();
         return true;
     }
 
-    static std::string ShotStateJson(const std::string& file) {
+    static std::string ShotStateJson(const engine::Scene& scene, const std::string& file) {
         nlohmann::json line;
         line["shot"] = std::filesystem::path(file).filename().string();
         line["time"] = engine::Time::time;
@@ -248,6 +250,12 @@ struct Script {
         }
         line["screen"] = top ? std::string(game::ToString(top->ScreenType())) : std::string();
         line["open"] = game::BackStack::Names();
+        // The result screens stand beside the stack too.
+        std::vector<game::GameOverBaseUI*> results;
+        scene.FindObjectsOfType(results);
+        for (game::GameOverBaseUI* result : results)
+            if (result->IsActive())
+                line["result"] = dynamic_cast<game::TimeoutUI*>(result) ? "TimeoutUI" : "GameOverUI";
         return line.dump();
     }
 };
