@@ -3,6 +3,8 @@
 // layout step when nothing changed, the draw calls it takes, and the allocations of steady frames.
 // Then a leaderboard-like list of 20,000 rows scrolling through a recycling list: the CPU time of a
 // frame (motion, rebinding the rows that come in, layout, mesh) and its allocations.
+// Last, the main menu of the whole game scene while the plants of a match fly home: the CPU time to
+// update one frame and build its canvases' meshes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,8 +15,19 @@
 
 #include "Figures.h"
 #include "engine/core/Core.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
+#include "game/content/GameScene.h"
+#include "game/content/ProcessState.h"
+#include "game/content/VisualScene.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/IngameManager.h"
+#include "game/framework/UpdateSystem.h"
+#include "game/progress/GameData.h"
+#include "game/progress/LevelData.h"
+#include "game/progress/LevelsSettings.h"
+#include "game/ui/menu/MainMenuUI.h"
 
 namespace {
 
@@ -259,5 +272,49 @@ void BM_ScrollingList(benchmark::State& state) {
     bench::Figure("ui.scroll_alloc_per_frame", static_cast<double>(allocs) / frames, "allocations");
 }
 BENCHMARK(BM_ScrollingList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Back from a match on the next to last field with all four plants the last one asks: four kinds of
+// twenty icons fly into the panel while the counters count.
+void BM_MainMenuFlight(benchmark::State& state) {
+    const float dt = 1.0f / 60;
+    std::vector<double> times;
+    for (auto _ : state) {
+        game::ProcessState::ResetForScene();
+        engine::Random::InitState(5);
+        game::UpdateSystem::Init();
+        Scene scene("MenuBench");
+        Scene::SetActive(&scene);
+        game::GameScene built = game::GameScene::Build(scene, {.autopilot = true});
+        game::VisualScene::Add(scene, built);
+        auto run = [&](int frames) {
+            for (int i = 0; i < frames; ++i) FrameLoop::RunFrame(scene, dt);
+        };
+        run(2);
+        game::LevelsSettings& levels = *built.levels;
+        const int last = levels.LevelsCount();
+        game::GameData::SetLastOpenLevel(levels.GetLevelDataAt(last - 1)->LevelId);
+        built.manager->StartGame();
+        run(60);
+        built.manager->ForceTimeout();
+        while (built.manager->CurrentState() != game::GameState::GameOver) run(1);
+        game::PlantCountMap plants;
+        for (const game::UnlockPlantInfo& need : levels.GetLevelDataAt(last)->unlockPlants)
+            plants[need.PlantData] = need.count;
+        game::IngameManager::Instance()->SetLevelResult(10, &plants);
+        built.manager->ShowMainMenu();
+        auto* menu = scene.FindObjectOfType<game::MainMenuUI>();
+        while (menu && !menu->AllocatingPlants()) run(1);
+        // The first icons of each kind bake their first glyphs and grow the mesh: past those.
+        run(20);
+        while (menu && menu->AllocatingPlants())
+            times.push_back(Time([&] {
+                FrameLoop::RunFrame(scene, dt);
+                for (Canvas* canvas : Canvas::CanvasesOf(scene)) canvas->mesh();
+            }));
+        Scene::SetActive(nullptr);
+    }
+    bench::Figure("ui.menu_frame_cpu_us", MedianUs(times), "us");
+}
+BENCHMARK(BM_MainMenuFlight)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -197,11 +197,8 @@ MenuLevel& FieldView(engine::Scene& scene, RectTransform& container, int index, 
 
 MainMenuLevels& FieldList(engine::Scene& scene, RectTransform& view, RectTransform& column,
                           LevelsSettings* levels) {
-    // Drags anywhere off the buttons move the list: the area lies under every widget.
-    RectTransform& dragArea = kit::Fill(scene, "DragArea", view);
-    dragArea.transform().SetSiblingIndex(0);
-    kit::Image(dragArea, {0, 0, 0, 0});
-    auto& drag = dragArea.gameObject().AddComponent<DragEventController>();
+    // A drag that starts anywhere on the menu, on a button too, moves the list.
+    auto& drag = view.gameObject().AddComponent<DragEventController>();
 
     RectTransform& container = kit::Box(scene, "Fields", column, kMiddle, {10, 10});
     auto& list = view.gameObject().AddComponent<MainMenuLevels>();
@@ -223,7 +220,7 @@ HarvesterUI& Harvester(engine::Scene& scene, RectTransform& parent) {
     harvester.RectTr = &holder.rectTransform();
     harvester.model = &holder.content();
     harvester.modelLayer = engine::CanvasModel::UILayer();
-    harvester._scale = Vector3(kModelScale * 1.25f);
+    harvester._scale = Vector3(kModelScale * 1.1f);
     harvester.takeSkinObject = [](const SkinData& skin) -> SkinObject* {
         auto& take = HarvesterMachine::services.takeSkinObject;
         return take ? dynamic_cast<SkinObject*>(take(skin)) : nullptr;
@@ -279,6 +276,7 @@ UnlockNextFieldUI& NextFieldPanel(engine::Scene& scene, RectTransform& column, L
         kit::Panel(scene, "NextField", column, kBottom, {960, 400}, {0, 300}, kit::Rgb(0xFFFFFF), 56);
     auto& panel = face.transform().parent()->gameObject().AddComponent<UnlockNextFieldUI>();
     panel.levelsSettings = levels;
+    panel.slotStep = 224;
     engine::RectTransform& ribbon =
         kit::Panel(scene, "Ribbon", face, kTop, {620, 104}, {0, 46}, kit::Rgb(0x47B5FF), 52);
     panel.images.emplace_back(ribbon.gameObject().GetComponent<engine::UIImage>());
@@ -307,19 +305,26 @@ UnlockNextFieldUI& NextFieldPanel(engine::Scene& scene, RectTransform& column, L
 }
 
 BoostPlate& Boost(engine::Scene& scene, RectTransform& column) {
-    RectTransform& holder = kit::Box(scene, "Boost", column, kMiddle, {10, 10}, {0, 690});
+    // Where the best bar of the new field would hang: a field just opened has no best yet.
+    RectTransform& holder = kit::Box(scene, "Boost", column, kMiddle, {10, 10}, {0, -100});
     auto& plate = holder.gameObject().AddComponent<BoostPlate>();
-    RectTransform& face =
-        kit::Panel(scene, "Plate", holder, kMiddle, {820, 190}, {0, 0}, kit::Rgb(0xFFFFFF), 60);
-    RectTransform& badge = kit::Box(scene, "Badge", face, {0, 0.5f}, {190, 150}, {105, 0});
+    RectTransform& face = kit::Panel(scene, "Plate", holder, kMiddle, {900, 190}, {0, 0}, kWhite, 60);
+    RectTransform& badge = kit::Box(scene, "Badge", face, {0, 0.5f}, {230, 150}, {20, 0});
+    badge.SetPivot({0, 0.5f});
     plate.tinted = &kit::Image(badge, kit::Rgb(0x3DD36A), 48);
-    plate.percentText = &kit::Label(scene, "Percent", badge, kMiddle, {180, 140}, {0, 4}, "", 72, kWhite);
-    kit::Label(scene, "Title", face, {0, 1}, {560, 70}, {500, -28}, "boost", 48, kit::Rgb(0x5A6785), kInk, 0);
+    plate.percentText = &kit::Label(scene, "Percent", badge, kMiddle, {220, 140}, {0, 4}, "", 80, kWhite);
+    const Vector2 left{0, 0.5f};
+    engine::Text& title = kit::Label(scene, "Title", face, left, {600, 64}, {270, 38}, "boost", 46,
+                                     kit::Rgb(0x8C9AB8), kInk, 0);
+    title.SetAlignment(engine::TextAlignment::Left);
+    title.rectTransform()->SetPivot({0, 0.5f});
     engine::Text& sentence =
-        kit::Label(scene, "Sentence", face, {0, 0}, {580, 90}, {510, 30}, "", 46, kInk, kInk, 0);
-    sentence.SetWrap(true);
+        kit::Label(scene, "Sentence", face, left, {610, 80}, {270, -26}, "", 42, kInk, kInk, 0);
+    sentence.SetAlignment(engine::TextAlignment::Left);
+    sentence.SetOverflow(engine::TextOverflow::Ellipsis);
+    sentence.rectTransform()->SetPivot({0, 0.5f});
     plate.sentenceText = &sentence;
-    plate.root = face.transform().parent() ? &face.transform().parent()->gameObject() : &face.gameObject();
+    plate.root = &face.transform().parent()->gameObject();
     return plate;
 }
 
@@ -391,7 +396,8 @@ SettingsPanel& Settings(engine::Scene& scene, RectTransform& column) {
 }
 
 ExitPopup& Exit(engine::Scene& scene, RectTransform& view) {
-    RectTransform& root = kit::Fill(scene, "ExitPopup", view);
+    RectTransform& holder = kit::Fill(scene, "ExitPopup", view);
+    RectTransform& root = kit::Fill(scene, "Root", holder);
     kit::Dim(scene, root, 0.6f, true);
     RectTransform& column = kit::Box(scene, "Column", root, kMiddle,
                                      {engine::Canvas::ReferenceWidth, engine::Canvas::ReferenceHeight});
@@ -400,7 +406,7 @@ ExitPopup& Exit(engine::Scene& scene, RectTransform& view) {
     engine::Text& question = kit::Label(scene, "Question", panel, kTop, {760, 170}, {0, -190}, "exitQuestion",
                                         48, kit::Rgb(0x5A6785), kInk, 0);
     question.SetWrap(true);
-    auto& popup = root.gameObject().AddComponent<ExitPopup>();
+    auto& popup = holder.gameObject().AddComponent<ExitPopup>();
     popup.root = &root.gameObject();
     popup.exitButton = &kit::BigButton(scene, "Quit", panel, kBottom, {360, 160}, {-200, 56}, "exitConfirm",
                                        kit::Rgb(0xFF5A4E), kit::Rgb(0xC7362C), 64);
@@ -417,7 +423,7 @@ MainMenuUI& BuildMainMenu(engine::Scene& scene, RectTransform& canvas, GameScene
     RectTransform& holder = kit::Fill(scene, "MainMenuUI", canvas);
     holder.gameObject().SetActive(false);
     RectTransform& view = kit::Fill(scene, "View", holder);
-    kit::Image(view, kit::Rgb(0x8FD6FF)).raycastTarget = false;
+    kit::Image(view, kit::Rgb(0x8FD6FF));
     kit::Image(kit::Box(scene, "Haze", view, {0.5f, 0}, {4000, 700}, {0, 0}), kit::Rgb(0xC9EEFF))
         .raycastTarget = false;
 
@@ -442,6 +448,8 @@ MainMenuUI& BuildMainMenu(engine::Scene& scene, RectTransform& canvas, GameScene
     Exit(scene, view);
     RectTransform& blocker = kit::Fill(scene, "InputBlocker", view);
     kit::Image(blocker, {0, 0, 0, 0});
+    // Its drags go nowhere, instead of up to the list.
+    blocker.gameObject().AddComponent<DragEventController>();
 
     auto& menu = holder.gameObject().AddComponent<MainMenuUI>();
     menu.rootView = &view.gameObject();

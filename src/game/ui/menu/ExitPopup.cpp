@@ -11,6 +11,7 @@ namespace game {
 void ExitPopup::Awake() {
     Hide();
     Bind(Hub::RequestExitPopup.Subscribe([this](const engine::Unit&) { Show(); }));
+    Bind(Hub::HideAllScreens.Subscribe([this](const engine::Unit&) { Hide(); }));
     if (cancelButton) Bind(cancelButton->onClick.Subscribe([this](const engine::Unit&) { Hide(); }));
     if (exitButton) Bind(exitButton->onClick.Subscribe([this](const engine::Unit&) { OnExit(); }));
 }

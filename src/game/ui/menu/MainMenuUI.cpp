@@ -64,6 +64,14 @@ void MainMenuUI::OnCreated() {
 
 void MainMenuUI::OnStarted() {
     _started = true;
+    // The debug page is made after the screens: it is told of the menu once everything exists.
+    if (DebugOptions* options = DebugOptions::Current()) {
+        engine::Ref<MainMenuUI> self = this;
+        options->mainMenu = [self]() -> IMainMenuDebug* {
+            UIManager* screens = UIManager::Instance();
+            return self && screens && screens->TopScreen() == self.Get() ? self.Get() : nullptr;
+        };
+    }
     TryFirstStart();
 }
 
@@ -73,8 +81,7 @@ bool MainMenuUI::InputBlocked() const {
 
 int MainMenuUI::LastOpenLevelNumber() const {
     if (!_levelsSettings || _levelsSettings->LevelsCount() == 0) return 1;
-    // The catalogue start names a last open field it lacks once; it counts as field 1, as it does
-    // for the unlock rules.
+    // A field the catalogue lacks counts as field 1, as it does for the unlock rules.
     const int number = _levelsSettings->GetLevelNumber(GameData::LastOpenLevel());
     return number < 1 ? 1 : std::min(number, _levelsSettings->LevelsCount());
 }
@@ -92,6 +99,7 @@ void MainMenuUI::UnblockInput() {
 void MainMenuUI::TryFirstStart() {
     if (_firstStartDone || !_started || !_levelsSettings) return;
     _firstStartDone = true;
+    ForgetMissingLastOpenField();
     if (MainMenuLevels* levels = mainMenuLevels.Get())
         levels->OnLevelSelected = [this] { OnLevelSelected(); };
     // The save record may already hold what the next field asks (harvested before an update, say).
@@ -105,7 +113,16 @@ void MainMenuUI::FireMainMenuEntered() {
     if (_matchesStarted > 0) Hub::MainMenuEntered.Fire();
 }
 
+void MainMenuUI::ForgetMissingLastOpenField() {
+    // A last open field the catalogue no longer has counts as field 1 (the catalogue's start has said
+    // so in the log): the record forgets it, or every unlock would say it again.
+    const std::string& last = GameData::LastOpenLevel();
+    if (_levelsSettings && !last.empty() && _levelsSettings->GetLevelNumber(last) < 1)
+        GameData::SetLastOpenLevel("");
+}
+
 void MainMenuUI::OnShowBegin() {
+    ForgetMissingLastOpenField();
     FireMainMenuEntered();
     BlockInput();
     _onEndGotoLevelUnlock = nullptr;

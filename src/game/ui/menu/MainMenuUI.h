@@ -121,6 +121,7 @@ private:
     };
 
     void TryFirstStart();
+    void ForgetMissingLastOpenField();
     void ShowNextFieldPanel(int lastOpen);
     void Tint();
     int FieldOfLastMatch(int lastOpen);

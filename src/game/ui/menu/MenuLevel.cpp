@@ -27,6 +27,8 @@ void MenuLevel::SetOpen(bool open, const engine::Prefab* giftTemplate) {
 }
 
 void MenuLevel::GrowPlant(float duration) {
+    // A crop grows only on an open field.
+    if (lockedMark) lockedMark->SetActive(false);
     engine::Transform* p = plant.Get();
     if (!p) return;
     p->gameObject().SetActive(true);

@@ -1,8 +1,10 @@
 #include "game/ui/menu/UnlockNextFieldUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/progress/GameData.h"
@@ -33,6 +35,12 @@ void UnlockNextFieldUI::Init(int fieldNumber) {
         if (!used) continue;
         const UnlockPlantInfo& need = level->unlockPlants[i];
         slot->Init(need.PlantData, GameData::GetHarvestedPlantCount(need.PlantData), need.count);
+        if (slotStep > 0)
+            if (auto* rect = slot->GetComponent<engine::RectTransform>()) {
+                const float used = static_cast<float>(std::min(needs, slots.size()));
+                rect->SetAnchoredPosition(
+                    {(static_cast<float>(i) - (used - 1) * 0.5f) * slotStep, rect->anchoredPosition().y});
+            }
     }
 }
 

@@ -29,6 +29,8 @@ public:
     std::vector<engine::Ref<engine::Text>> outlineTexts;
     // "Field {0}" of the field the panel is for, when the layout shows it.
     engine::Ref<engine::Text> titleText;
+    // Set: the slots in use stand centred in a row this far apart.
+    float slotStep = 0;
     LevelsSettings* levelsSettings = nullptr;
 
     // Fills the slots with field `fieldNumber`'s requirements; the other slots go.
