@@ -1,5 +1,6 @@
 #include "game/presentation/CameraController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -92,7 +93,8 @@ void CameraController::SetZoomSmoothly(float zoom) {
 void CameraController::OnSystemUpdate(float deltaTime) {
     if (_zoomDiff > 0.01f) {
         UpdateShape();
-        zoomNorm += _curZoomSpeed * deltaTime;
+        // A slow frame's step stops at the target: a truck arriving next would zoom on from past it.
+        zoomNorm = std::min(zoomNorm + _curZoomSpeed * deltaTime, _newZoomNorm);
         _zoomDiff = _newZoomNorm - zoomNorm;
         return;
     }

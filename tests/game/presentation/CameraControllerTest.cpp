@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "game/harvester/HarvesterTestWorld.h"
 #include "game/presentation/CameraController.h"
@@ -87,6 +89,34 @@ TEST_F(CameraControllerTest, ATruckDuringAZoomRetargetsItAndAMatchStartSnapsBack
     EXPECT_FLOAT_EQ(camera->fieldOfView, controller->_inGameFOV);
     Frames(5);
     EXPECT_FLOAT_EQ(controller->ZoomNorm(), 0.3f);
+}
+
+// A window's frames come as slow as a third of a second: a zoom step lands on its target rather than
+// past it, and the next truck zooms one step on from there.
+TEST_F(CameraControllerTest, ASlowFrameNeitherCarriesTheZoomPastItsTargetNorIntoTheNextTrucksStep) {
+    struct Case {
+        float dt;
+        float settled; // after the 21st truck, one frame, the 22nd
+    };
+    for (const Case c :
+         {Case{1.0f / 60, 0.3f + 0.5f / 60 + 0.02f}, Case{1.0f / 12, 0.34f}, Case{1.0f / 3, 0.34f}}) {
+        SCOPED_TRACE(c.dt);
+        Hub::GameStarted.Fire();
+        player.DropTrail();
+        for (int i = 0; i < 21; ++i) AddTruck();
+        float highest = controller->ZoomNorm();
+        world.Frame(c.dt);
+        highest = std::max(highest, controller->ZoomNorm());
+        EXPECT_LE(controller->ZoomNorm(), 0.32f + 1e-5f);
+        AddTruck();
+        for (int i = 0; i < 30 && controller->IsZooming(); ++i) {
+            world.Frame(c.dt);
+            highest = std::max(highest, controller->ZoomNorm());
+        }
+        EXPECT_NEAR(controller->ZoomNorm(), c.settled, 1e-5f);
+        EXPECT_LE(highest, c.settled + 1e-5f);
+        EXPECT_NEAR(controller->Distance(), controller->distanceCurve.Evaluate(c.settled), 1e-3f);
+    }
 }
 
 TEST_F(CameraControllerTest, FollowsFromBehindAndAboveAndPublishesItsHeading) {
