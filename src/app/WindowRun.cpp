@@ -46,6 +46,8 @@
 #include "game/ui/autopilot/ScreenAutopilot.h"
 #include "game/ui/gameover/GameOverBaseUI.h"
 #include "game/ui/gameover/TimeoutUI.h"
+#include "game/ui/menu/MainMenuLevels.h"
+#include "game/ui/menu/MainMenuUI.h"
 #include "game/ui/screens/BackStack.h"
 #include "game/ui/screens/GamePlayUI.h"
 #include "game/ui/screens/UIManager.h"
@@ -249,6 +251,9 @@ struct Script {
             if (!top && ui->gamePlayHUD && ui->gamePlayHUD->IsActive()) top = ui->gamePlayHUD.Get();
         }
         line["screen"] = top ? std::string(game::ToString(top->ScreenType())) : std::string();
+        if (auto* menu = dynamic_cast<game::MainMenuUI*>(top))
+            if (game::MainMenuLevels* levels = menu->mainMenuLevels.Get())
+                line["field"] = levels->SelectedLevel();
         line["open"] = game::BackStack::Names();
         // The result screens stand beside the stack too.
         std::vector<game::GameOverBaseUI*> results;

@@ -40,9 +40,19 @@ void LocalizedText::SetText(std::string_view text) {
     FitWidth(*label);
 }
 
+void LocalizedText::Start() {
+    // Laid out by now: a label made to wrap after its key was bound gets its size back.
+    if (auto* label = GetComponent<engine::Text>()) FitWidth(*label);
+}
+
 void LocalizedText::FitWidth(engine::Text& label) {
     const auto* rect = label.rectTransform();
     if (_maxFontSize <= 0 || !rect || !label.font()) return;
+    // A wrapping label takes more lines instead.
+    if (label.wrap()) {
+        label.SetFontSize(_maxFontSize);
+        return;
+    }
     const float wanted = label.font()->MeasureWidth(label.text()) * _maxFontSize;
     // A pinned label knows its width before it is first laid out (screens are built hidden).
     const float room = rect->anchorMin() == rect->anchorMax() ? rect->sizeDelta().x : rect->rect().width;

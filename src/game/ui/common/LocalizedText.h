@@ -29,6 +29,7 @@ public:
     static void ResetWarnings();
 
     void SetText(std::string_view text) override;
+    void Start() override;
     engine::Object& TextObject() override { return *this; }
 
 private:
