@@ -428,6 +428,24 @@ MainMenuUI& BuildMainMenu(engine::Scene& scene, RectTransform& canvas, GameScene
     kit::Image(view, kit::Rgb(0x8FD6FF));
     kit::Image(kit::Box(scene, "Haze", view, {0.5f, 0}, {4000, 700}, {0, 0}), kit::Rgb(0xC9EEFF))
         .raycastTarget = false;
+    // A few clouds in the sky behind the fields.
+    struct Cloud {
+        Vector2 at;
+        float scale;
+    };
+    for (Cloud c : {Cloud{{-380, 560}, 1}, Cloud{{400, 300}, 0.8f}, Cloud{{-300, -120}, 0.7f}}) {
+        RectTransform& cloud = kit::Box(scene, "Cloud", view, kMiddle, {10, 10}, c.at);
+        cloud.transform().SetLocalScale({c.scale, c.scale, 1});
+        for (Vector3 puff : {Vector3{-70, -10, 110}, Vector3{20, 25, 150}, Vector3{110, -15, 100}}) {
+            engine::UIImage& round =
+                kit::Image(kit::Box(scene, "Puff", cloud, kMiddle, {puff.z, puff.z}, {puff.x, puff.y}),
+                           {1, 1, 1, 0.75f});
+            round.SetShape(engine::ImageShape::Circle);
+            round.raycastTarget = false;
+        }
+        kit::Image(kit::Box(scene, "Base", cloud, kMiddle, {300, 70}, {20, -45}), {1, 1, 1, 0.75f}, 35)
+            .raycastTarget = false;
+    }
 
     RectTransform& column = kit::Box(scene, "Column", view, kMiddle,
                                      {engine::Canvas::ReferenceWidth, engine::Canvas::ReferenceHeight});
