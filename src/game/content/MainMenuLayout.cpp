@@ -79,8 +79,9 @@ std::shared_ptr<engine::Mesh> GiftMesh() {
     static std::shared_ptr<engine::Mesh> mesh = [] {
         engine::MeshBuilder b;
         ModelKit kit(b);
-        const Color paper = ModelKit::Hex("#FF4F7B"), lid = ModelKit::Hex("#FF6B92");
-        const Color ribbon = ModelKit::Hex("#FFD23F");
+        // Lit from above inside the canvas: the paper is lighter than it shows.
+        const Color paper = ModelKit::Hex("#FF7AA8"), lid = ModelKit::Hex("#FF92B8");
+        const Color ribbon = ModelKit::Hex("#FFEA6A");
         kit.Box({0, 0.6f, 0}, {1.4f, 1.2f, 1.4f}, paper);
         kit.Box({0, 1.3f, 0}, {1.56f, 0.3f, 1.56f}, lid);
         kit.Box({0, 0.73f, 0}, {0.3f, 1.48f, 1.6f}, ribbon);
@@ -172,11 +173,6 @@ MenuLevel& FieldView(engine::Scene& scene, RectTransform& container, int index, 
     menuLevel.plant = &plant.transform();
     menuLevel.maxScale = 1.3f;
 
-    // A gift stands where the harvester would.
-    engine::CanvasModel& giftSpot = engine::CanvasModel::Create(scene, "GiftSpot", view, 1);
-    giftSpot.rectTransform().SetAnchoredPosition({0, 400});
-    menuLevel.giftAnchor = &giftSpot.content();
-
     // Locked: the island goes grey under a padlock.
     RectTransform& locked = kit::Fill(scene, "Locked", view);
     kit::Image(kit::Box(scene, "Veil", locked, kMiddle, {900, 470}, {0, 290}), kit::Rgb(0x1E2A44, 0.35f),
@@ -189,6 +185,11 @@ MenuLevel& FieldView(engine::Scene& scene, RectTransform& container, int index, 
     kit::Image(kit::Box(scene, "Body", lock, kBottom, {150, 110}, {0, 0}), kit::Rgb(0xFFD23F), 24);
     kit::Image(kit::Box(scene, "Hole", lock, kBottom, {26, 46}, {0, 30}), kit::Rgb(0x8C6A00), 13);
     menuLevel.lockedMark = &locked.gameObject();
+
+    // A gift stands where the harvester would, bright over the veil.
+    engine::CanvasModel& giftSpot = engine::CanvasModel::Create(scene, "GiftSpot", view, 1);
+    giftSpot.rectTransform().SetAnchoredPosition({0, 400});
+    menuLevel.giftAnchor = &giftSpot.content();
 
     // The best bar hangs under the island.
     menuLevel.BarRoot = &kit::Box(scene, "BarRoot", view, kMiddle, {10, 10}, {0, -10});
@@ -234,6 +235,7 @@ HarvesterUI& Harvester(engine::Scene& scene, RectTransform& parent) {
 
     // The flash of an opening gift, behind the model.
     RectTransform& flash = kit::Box(scene, "Unpack", holder.rectTransform(), kMiddle, {520, 520}, {0, 120});
+    flash.transform().SetSiblingIndex(0);
     auto& group = flash.gameObject().AddComponent<engine::CanvasGroup>();
     for (int i = 0; i < 6; ++i) {
         RectTransform& ray = kit::Box(scene, "Ray", flash, kMiddle, {60, 520});
@@ -426,6 +428,24 @@ MainMenuUI& BuildMainMenu(engine::Scene& scene, RectTransform& canvas, GameScene
     kit::Image(view, kit::Rgb(0x8FD6FF));
     kit::Image(kit::Box(scene, "Haze", view, {0.5f, 0}, {4000, 700}, {0, 0}), kit::Rgb(0xC9EEFF))
         .raycastTarget = false;
+    // A few clouds in the sky behind the fields.
+    struct Cloud {
+        Vector2 at;
+        float scale;
+    };
+    for (Cloud c : {Cloud{{-380, 560}, 1}, Cloud{{400, 300}, 0.8f}, Cloud{{-300, -120}, 0.7f}}) {
+        RectTransform& cloud = kit::Box(scene, "Cloud", view, kMiddle, {10, 10}, c.at);
+        cloud.transform().SetLocalScale({c.scale, c.scale, 1});
+        for (Vector3 puff : {Vector3{-70, -10, 110}, Vector3{20, 25, 150}, Vector3{110, -15, 100}}) {
+            engine::UIImage& round =
+                kit::Image(kit::Box(scene, "Puff", cloud, kMiddle, {puff.z, puff.z}, {puff.x, puff.y}),
+                           {1, 1, 1, 0.75f});
+            round.SetShape(engine::ImageShape::Circle);
+            round.raycastTarget = false;
+        }
+        kit::Image(kit::Box(scene, "Base", cloud, kMiddle, {300, 70}, {20, -45}), {1, 1, 1, 0.75f}, 35)
+            .raycastTarget = false;
+    }
 
     RectTransform& column = kit::Box(scene, "Column", view, kMiddle,
                                      {engine::Canvas::ReferenceWidth, engine::Canvas::ReferenceHeight});

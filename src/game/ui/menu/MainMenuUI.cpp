@@ -169,6 +169,8 @@ void MainMenuUI::OnDestroy() {
 
 void MainMenuUI::OnHideBegin() {
     _collectTimer.Dispose();
+    // Left before the collection began (a match started at once): the result still counts.
+    if (CountPendingResult()) _allocatingPlants = true;
     _splashWait.Dispose();
     _unblockTimer.Dispose();
     StopCollection();
@@ -212,7 +214,9 @@ void MainMenuUI::TakePendingResult() {
     _pendingScore = -1;
     _pendingPlants.clear();
     MatchField* match = MatchField::Instance();
-    if (!match || match->EarnedScore() < 0) return;
+    // One match, one count, however often the menu shows before the next.
+    if (!match || match->EarnedScore() < 0 || _resultTakenFor == _matchesStarted) return;
+    _resultTakenFor = _matchesStarted;
     _pendingScore = match->EarnedScore();
     if (const PlantCountMap* plants = match->EarnedPlants())
         for (const auto& [plant, count] : *plants)
@@ -239,30 +243,40 @@ engine::Routine MainMenuUI::WaitForSplash() {
 
 // [SECTION] collecting
 
-void MainMenuUI::CollectPlants() {
-    const int count = LevelsSettings::Count(_levelsSettings);
-    const int lastOpen = LastOpenLevelNumber();
-    if (_pendingScore < 0 || _pendingPlants.empty() || lastOpen >= count) {
-        _pendingScore = -1;
+void MainMenuUI::RefillBestBar() {
+    BestBarUI* bar = bestBar.Get();
+    if (!bar) return;
+    const LevelData* level = _levelsSettings ? _levelsSettings->GetLevelDataAt(_prevLevelSelected) : nullptr;
+    bar->Init(level ? GameData::GetBestPercentOfLevel(level->LevelId) : 0);
+}
+
+bool MainMenuUI::CountPendingResult() {
+    const bool counts = _pendingScore >= 0 && !_pendingPlants.empty() &&
+                        LastOpenLevelNumber() < LevelsSettings::Count(_levelsSettings);
+    _pendingScore = -1;
+    if (!counts) {
         _pendingPlants.clear();
-        if (BestBarUI* bar = bestBar.Get()) {
-            const LevelData* level =
-                _levelsSettings ? _levelsSettings->GetLevelDataAt(_prevLevelSelected) : nullptr;
-            bar->Init(level ? GameData::GetBestPercentOfLevel(level->LevelId) : 0);
-            bar->Show(false);
-        }
+        return false;
+    }
+    for (const Earned& e : _pendingPlants) GameData::AddHarvestedPlant(e.plant, e.count);
+    _levelUnlocked = TryOpenNextField();
+    return true;
+}
+
+void MainMenuUI::CollectPlants() {
+    const int lastOpen = LastOpenLevelNumber();
+    std::vector<Earned> earned = _pendingPlants;
+    if (!CountPendingResult()) {
+        RefillBestBar();
+        if (BestBarUI* bar = bestBar.Get()) bar->Show(false);
         UnblockInput();
         return;
     }
-    for (const Earned& e : _pendingPlants) GameData::AddHarvestedPlant(e.plant, e.count);
-    if (BestBarUI* bar = bestBar.Get()) {
-        const LevelData* level = _levelsSettings->GetLevelDataAt(_prevLevelSelected);
-        bar->Init(level ? GameData::GetBestPercentOfLevel(level->LevelId) : 0);
-    }
-    _levelUnlocked = TryOpenNextField();
+    RefillBestBar();
+    _pendingPlants.clear();
     _allocatingPlants = true;
-    _pendingScore = -1;
-    Replace(_flight, engine::Dispatcher::StartRoutine(engine::Phase::Frame, FlyPlantIcons(lastOpen)));
+    Replace(_flight, engine::Dispatcher::StartRoutine(engine::Phase::Frame,
+                                                      FlyPlantIcons(lastOpen, std::move(earned))));
 }
 
 bool MainMenuUI::TryOpenNextField() {
@@ -278,9 +292,7 @@ bool MainMenuUI::TryOpenNextField() {
     return true;
 }
 
-engine::Routine MainMenuUI::FlyPlantIcons(int lastOpen) {
-    const std::vector<Earned> earned = std::move(_pendingPlants);
-    _pendingPlants.clear();
+engine::Routine MainMenuUI::FlyPlantIcons(int lastOpen, std::vector<Earned> earned) {
     const LevelData* next = _levelsSettings ? _levelsSettings->GetLevelDataAt(lastOpen + 1) : nullptr;
     UnlockNextFieldUI* panel = unlockNextFieldUI.Get();
     engine::RectTransform* root = iconRoot.Get();

@@ -129,7 +129,10 @@ private:
     void BlockInput();
     void UnblockInput();
     engine::Routine WaitForSplash();
-    engine::Routine FlyPlantIcons(int lastOpen);
+    void RefillBestBar();
+    // Adds the pending result to the record and tries the next field; false when nothing counts.
+    bool CountPendingResult();
+    engine::Routine FlyPlantIcons(int lastOpen, std::vector<Earned> earned);
     void EndCollection();
     void StopCollection();
     bool TryOpenNextField();
@@ -149,6 +152,7 @@ private:
     bool _started = false;
     bool _firstStartDone = false;
     int _matchesStarted = 0;
+    int _resultTakenFor = -1;
     LevelsSettings* _levelsSettings = nullptr;
     // The result the next collection counts: score below 0 when none is pending.
     float _pendingScore = -1;

@@ -307,3 +307,16 @@ TEST(MainMenuTest, SettingsFlipSoundAndVibrationAndExitAsksFirstThenSavesAndQuit
     EXPECT_EQ(GameData::PlayerName(), "Saved");
     engine::Application::quitRequested = false;
 }
+
+TEST(MainMenuTest, AMatchStartedBeforeTheCollectionBeganStillCountsTheResult) {
+    MenuWorld m;
+    PlantData* wheat = m.Level(2).unlockPlants.at(0).PlantData;
+    PlantCountMap plants;
+    plants[wheat] = 45;
+    m.ComeBack(&plants);
+    m.w.Frame();
+    m.w.StartMatch();
+    EXPECT_EQ(m.menu->LastOpenLevelNumber(), 2);
+    EXPECT_EQ(m.unlocked, 1);
+    EXPECT_EQ(m.flied, 0);
+}
