@@ -79,8 +79,8 @@ TEST(WholeGameSessionTest, AFreshSaveOpensTheSecondFieldChangesSkinAndSoundQuits
     EXPECT_EQ(in(saw("04_icons_flying.png"), "screen"), "MainMenuScreen");
     EXPECT_EQ(saw("06_gift_opening.png").value("field", 0), 2) << "the list went to the field that opened";
     EXPECT_EQ(saw("07_skin_screen.png")["open"], nlohmann::json::array({"SkinScreen"}));
-    EXPECT_EQ(in(saw("10_settings_sound_off.png"), "screen"), "MainMenuScreen");
-    EXPECT_EQ(in(saw("11_exit_popup.png"), "state"), "MainMenu");
+    EXPECT_EQ(saw("10_settings_sound_off.png")["open"], nlohmann::json::array({"Settings"}));
+    EXPECT_EQ(saw("11_exit_popup.png")["open"], nlohmann::json::array({"ExitPopup"}));
     EXPECT_EQ(shots.count("12_not_reached.png"), 0u) << "quit ends the run";
     for (const char* shot : {"01_menu.png", "03_result_climb.png", "07_skin_screen.png", "11_exit_popup.png"})
         EXPECT_TRUE(fs::exists(dir.path() / shot)) << shot;

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/progress/GameData.h"
 #include "game/records/Hub.h"
+#include "game/ui/screens/BackStack.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void ExitPopup::Awake() {
     Bind(Hub::HideAllScreens.Subscribe([this](const engine::Unit&) { Hide(); }));
     if (cancelButton) Bind(cancelButton->onClick.Subscribe([this](const engine::Unit&) { Hide(); }));
     if (exitButton) Bind(exitButton->onClick.Subscribe([this](const engine::Unit&) { OnExit(); }));
+    Bind(engine::Disposable([this] { _back.Dispose(); }));
 }
 
 bool ExitPopup::IsShown() const {
@@ -22,14 +24,22 @@ bool ExitPopup::IsShown() const {
 
 void ExitPopup::Show() {
     if (root) root->SetActive(true);
+    _back.Dispose();
+    _back = BackStack::Push("ExitPopup", [this] { Hide(); });
 }
 
 void ExitPopup::Hide() {
+    _back.Dispose();
     if (root) root->SetActive(false);
 }
 
 void ExitPopup::OnExit() {
-    GameData::Save();
+    // A save that fails keeps the game open once: the banner says why, and the player chooses again
+    // (free the disk, or quit knowing the last progress is lost).
+    if (!GameData::Save().Ok() && !_toldSaveFailed) {
+        _toldSaveFailed = true;
+        return;
+    }
     engine::Application::Quit();
 }
 

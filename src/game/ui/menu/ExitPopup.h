@@ -1,7 +1,8 @@
 #pragma once
-// "Quit the game?": shown when the settings panel's exit asks for it; quitting saves the progress
-// first, cancelling only hides it.
+// "Quit the game?": shown when the settings panel's exit (or Escape in the menu) asks for it; quitting
+// saves the progress first, cancelling only hides it.
 #include "engine/core/Component.h"
+#include "engine/core/Disposable.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -26,6 +27,10 @@ public:
     void OnExit();
 
     void Awake() override;
+
+private:
+    engine::Disposable _back;
+    bool _toldSaveFailed = false;
 };
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/progress/GameData.h"
 #include "game/records/Hub.h"
+#include "game/ui/screens/BackStack.h"
 
 namespace game {
 
@@ -33,6 +34,7 @@ void SettingsPanel::Awake() {
 
 void SettingsPanel::OnDestroy() {
     _sequence.Kill();
+    _back.Dispose();
 }
 
 void SettingsPanel::RefreshIcons() {
@@ -64,6 +66,9 @@ void SettingsPanel::Collapse() {
 }
 
 void SettingsPanel::Open() {
+    // Escape (a phone's back) folds the panel away again.
+    _back.Dispose();
+    _back = BackStack::Push("Settings", [this] { Close(false); });
     _isTweening = true;
     _sequence.Kill();
     Collapse();
@@ -97,6 +102,7 @@ void SettingsPanel::Open() {
 }
 
 void SettingsPanel::Close(bool requestExit) {
+    _back.Dispose();
     _isShow = false;
     _isTweening = true;
     _sequence.Kill();
@@ -130,6 +136,7 @@ void SettingsPanel::Close(bool requestExit) {
 }
 
 void SettingsPanel::ForceClose() {
+    _back.Dispose();
     _sequence.Kill();
     _isShow = false;
     _isTweening = false;

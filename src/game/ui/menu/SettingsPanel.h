@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/core/Component.h"
+#include "engine/core/Disposable.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Sequence.h"
@@ -56,6 +57,7 @@ private:
     void SetBackgroundHeight(float height);
     float RandomDuration();
     engine::Sequence _sequence;
+    engine::Disposable _back;
     bool _isShow = false;
     bool _isTweening = false;
     // The panel's own draws: the match's shared random source stays untouched.

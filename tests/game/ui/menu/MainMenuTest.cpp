@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "../ScreensWorld.h"
+#include "TestTempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -26,6 +28,7 @@
 #include "game/ui/menu/PlantItemUI.h"
 #include "game/ui/menu/SettingsPanel.h"
 #include "game/ui/menu/UnlockNextFieldUI.h"
+#include "game/ui/screens/SaveNotice.h"
 
 using namespace game;
 using engine::Vector2;
@@ -306,6 +309,55 @@ TEST(MainMenuTest, SettingsFlipSoundAndVibrationAndExitAsksFirstThenSavesAndQuit
     GameData::Load();
     EXPECT_EQ(GameData::PlayerName(), "Saved");
     engine::Application::quitRequested = false;
+}
+
+namespace {
+// A disk that is full for every file the store writes.
+class FullDisk : public engine::PrefsFileSystem {
+public:
+    int Write(int, const char*, std::size_t, std::size_t& written) override {
+        written = 0;
+        return ENOSPC;
+    }
+};
+} // namespace
+
+// Escape folds the settings away, then opens the exit popup, then closes it again; an exit whose save
+// fails stays in the game once, with the banner saying why.
+TEST(MainMenuTest, EscapeWalksBackThroughSettingsAndTheExitPopupAndAFailedSaveDoesNotQuitSilently) {
+    MenuWorld m;
+    SettingsPanel& settings = *m.menu->settingsPanel;
+    ExitPopup& popup = *m.w.Find<ExitPopup>();
+    auto escape = [&] {
+        engine::Input::FeedKey(engine::KeyCode::Escape, true);
+        m.w.Frame();
+        engine::Input::FeedKey(engine::KeyCode::Escape, false);
+        m.w.RunFor(0.5f);
+    };
+    m.w.Press(*settings.settingsButton);
+    m.w.RunFor(0.5f);
+    ASSERT_TRUE(settings.IsShown());
+    escape();
+    EXPECT_FALSE(settings.IsShown());
+    EXPECT_FALSE(popup.IsShown()) << "closing the settings is all the first Escape does";
+    escape();
+    ASSERT_TRUE(popup.IsShown());
+    escape();
+    EXPECT_FALSE(popup.IsShown());
+
+    testkit::TempDir dir;
+    GameData::OpenStore(dir.path(), std::make_shared<FullDisk>());
+    escape();
+    ASSERT_TRUE(popup.IsShown());
+    m.w.Press(*popup.exitButton);
+    EXPECT_FALSE(engine::Application::quitRequested) << "the player is told first";
+    auto* notice = m.w.Find<SaveNotice>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShown());
+    m.w.Press(*popup.exitButton);
+    EXPECT_TRUE(engine::Application::quitRequested) << "asked again, it quits";
+    engine::Application::quitRequested = false;
+    GameData::CloseStore();
 }
 
 TEST(MainMenuTest, AMatchStartedBeforeTheCollectionBeganStillCountsTheResult) {
