@@ -179,3 +179,33 @@ TEST_F(LeaderboardPanelTest, TheClimbTakesLongerForMorePlacesWithinItsBounds) {
         screen->Hide();
     }
 }
+
+// The short climb: 130 to 120 lists five above, the empty slot, the ten overtaken, the player and five
+// below; after half a second the list runs to the slot in two seconds while the floating row counts
+// down, and the rows from the slot on then read one place lower.
+TEST_F(LeaderboardPanelTest, AClimbFromOneThirtyToOneTwentyShowsTheOvertakenRowsAndEndsOnTheSlot) {
+    Place(130);
+    Place(120);
+    screen->Show();
+    std::vector<int> expected = Range(115, 119);
+    expected.push_back(0); // the empty slot
+    for (int p : Range(120, 129)) expected.push_back(p);
+    expected.push_back(130);
+    for (int p : Range(131, 135)) expected.push_back(p);
+    EXPECT_EQ(Places(), expected);
+    EXPECT_FLOAT_EQ(panel->TotalAnimationDuration(), 2);
+    Frames(0.4f);
+    EXPECT_FALSE(panel->Climbing()) << "the climb waits half a second";
+    Frames(1.1f);
+    ASSERT_TRUE(panel->Climbing());
+    const int midway = panel->_fakeItemAnimation->ShownPosition();
+    EXPECT_LT(midway, 130);
+    EXPECT_GT(midway, 120);
+    Frames(2);
+    EXPECT_FALSE(panel->Climbing());
+    EXPECT_EQ(panel->_fakeLeaderboardItem->_positionText->text(), "120");
+    ExpectFloatingRowOver(panel->NewPosIndex());
+    EXPECT_EQ(PlaceShownAt(panel->NewPosIndex() - 1), "119");
+    EXPECT_EQ(PlaceShownAt(panel->NewPosIndex() + 1), "121");
+    EXPECT_EQ(PlaceShownAt(panel->NewPosIndex() + 2), "122");
+}
