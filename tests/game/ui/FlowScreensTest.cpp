@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ScreensWorld.h"
+#include "TestFullDisk.h"
 #include "TestTempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -247,22 +248,11 @@ TEST(FlowScreensTest, AKeyMissingFromTheTextsShowsItselfAndIsReportedOnce) {
     EXPECT_EQ(warnings, 1);
 }
 
-namespace {
-// A disk that is full for every file the store writes.
-class FullDisk : public engine::PrefsFileSystem {
-public:
-    int Write(int, const char*, std::size_t, std::size_t& written) override {
-        written = 0;
-        return ENOSPC;
-    }
-};
-} // namespace
-
 // A save that fails is told on screen, with the reason, for a few seconds; the match goes on.
 TEST(FlowScreensTest, AFailedSaveShowsItsReasonOverTheMatchAndTheBannerGoesAgain) {
     ScreensWorld w;
     testkit::TempDir dir;
-    GameData::OpenStore(dir.path(), std::make_shared<FullDisk>());
+    GameData::OpenStore(dir.path(), std::make_shared<testkit::FullDisk>());
     auto* notice = w.Find<SaveNotice>();
     ASSERT_NE(notice, nullptr);
     w.StartMatch();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../ScreensWorld.h"
+#include "TestFullDisk.h"
 #include "TestTempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -311,17 +312,6 @@ TEST(MainMenuTest, SettingsFlipSoundAndVibrationAndExitAsksFirstThenSavesAndQuit
     engine::Application::quitRequested = false;
 }
 
-namespace {
-// A disk that is full for every file the store writes.
-class FullDisk : public engine::PrefsFileSystem {
-public:
-    int Write(int, const char*, std::size_t, std::size_t& written) override {
-        written = 0;
-        return ENOSPC;
-    }
-};
-} // namespace
-
 // Escape folds the settings away, then opens the exit popup, then closes it again; an exit whose save
 // fails stays in the game once, with the banner saying why.
 TEST(MainMenuTest, EscapeWalksBackThroughSettingsAndTheExitPopupAndAFailedSaveDoesNotQuitSilently) {
@@ -346,7 +336,7 @@ TEST(MainMenuTest, EscapeWalksBackThroughSettingsAndTheExitPopupAndAFailedSaveDo
     EXPECT_FALSE(popup.IsShown());
 
     testkit::TempDir dir;
-    GameData::OpenStore(dir.path(), std::make_shared<FullDisk>());
+    GameData::OpenStore(dir.path(), std::make_shared<testkit::FullDisk>());
     escape();
     ASSERT_TRUE(popup.IsShown());
     m.w.Press(*popup.exitButton);
