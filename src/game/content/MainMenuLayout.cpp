@@ -52,6 +52,7 @@
 #include "game/ui/menu/SettingsPanel.h"
 #include "game/ui/menu/UnlockNextFieldUI.h"
 #include "game/ui/menu/UnpackEffectUI.h"
+#include "game/ui/skinscreen/BoostDescriptionPlate.h"
 
 namespace game::flowscreens {
 
@@ -311,21 +312,25 @@ BoostPlate& Boost(engine::Scene& scene, RectTransform& column) {
     RectTransform& holder = kit::Box(scene, "Boost", column, kMiddle, {10, 10}, {0, -100});
     auto& plate = holder.gameObject().AddComponent<BoostPlate>();
     RectTransform& face = kit::Panel(scene, "Plate", holder, kMiddle, {900, 190}, {0, 0}, kWhite, 60);
+    // The skin screen's boost plate, told in the new skin's colour.
+    auto& description = face.gameObject().AddComponent<BoostDescriptionPlate>();
     RectTransform& badge = kit::Box(scene, "Badge", face, {0, 0.5f}, {230, 150}, {20, 0});
     badge.SetPivot({0, 0.5f});
-    plate.tinted = &kit::Image(badge, kit::Rgb(0x3DD36A), 48);
-    plate.percentText = &kit::Label(scene, "Percent", badge, kMiddle, {220, 140}, {0, 4}, "", 80, kWhite);
+    description._setColorTo.emplace_back(&kit::Image(badge, kit::Rgb(0x3DD36A), 48));
+    description._percentageText =
+        &kit::Label(scene, "Percent", badge, kMiddle, {220, 140}, {0, 4}, "", 80, kWhite);
     const Vector2 left{0, 0.5f};
-    engine::Text& title = kit::Label(scene, "Title", face, left, {600, 64}, {270, 38}, "boost", 46,
+    engine::Text& title = kit::Label(scene, "Title", face, left, {600, 64}, {270, 42}, "boost", 46,
                                      kit::Rgb(0x8C9AB8), kInk, 0);
     title.SetAlignment(engine::TextAlignment::Left);
     title.rectTransform()->SetPivot({0, 0.5f});
     engine::Text& sentence =
-        kit::Label(scene, "Sentence", face, left, {610, 80}, {270, -26}, "", 42, kInk, kInk, 0);
+        kit::Label(scene, "Sentence", face, left, {610, 100}, {270, -30}, "", 38, kInk, kInk, 0);
     sentence.SetAlignment(engine::TextAlignment::Left);
-    sentence.SetOverflow(engine::TextOverflow::Ellipsis);
+    sentence.SetWrap(true);
     sentence.rectTransform()->SetPivot({0, 0.5f});
-    plate.sentenceText = &sentence;
+    description._descriptionText = &sentence;
+    plate.description = &description;
     plate.root = &face.transform().parent()->gameObject();
     return plate;
 }

@@ -11,7 +11,7 @@
 #include "game/records/Hub.h"
 #include "game/records/SkinData.h"
 #include "game/skins/SkinGroup.h"
-#include "game/ui/common/LocalizedText.h"
+#include "game/ui/skinscreen/BoostDescriptionPlate.h"
 
 namespace game {
 
@@ -34,13 +34,8 @@ void BoostPlate::OnGiftOpen(SkinGroup* group, SkinData* skin) {
     }
     ForceA();
     if (root) root->SetActive(true);
-    const engine::Color colour = skin ? skin->Color : engine::Color{1, 1, 1, 1};
-    if (percentText) {
-        const int percent = static_cast<int>(std::lround(group->Boost->Percentage * 100));
-        percentText->SetText("+" + std::to_string(percent) + "%");
-    }
-    if (sentenceText) sentenceText->SetText(LocalizedText::Lookup(group->Boost->DescriptionKey));
-    if (tinted) tinted->SetColor(colour);
+    if (BoostDescriptionPlate* plate = description.Get())
+        plate->Setup(*group, skin ? skin->Color : engine::Color{1, 1, 1, 1});
     DoB();
 }
 

@@ -14,6 +14,7 @@ class UIImage;
 
 namespace game {
 
+class BoostDescriptionPlate;
 class SkinData;
 class SkinGroup;
 
@@ -25,10 +26,8 @@ public:
 
     // Authored
     engine::Ref<engine::GameObject> root;
-    engine::Ref<engine::Text> percentText;
-    engine::Ref<engine::Text> sentenceText;
-    // Take the skin's colour.
-    engine::Ref<engine::UIImage> tinted;
+    // The group's percentage and sentence in the skin's colour, as the skin screen tells them.
+    engine::Ref<BoostDescriptionPlate> description;
     float tweenDuration = 0.3f;
 
     bool IsShown() const;
