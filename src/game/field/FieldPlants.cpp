@@ -118,14 +118,15 @@ HarvestResource& FieldPlants::Resource(std::uint32_t plant) {
 
 const FieldPlants::Listeners& FieldPlants::ListenersOf(engine::Collider& other) {
     Listeners& l = _listeners[(reinterpret_cast<std::uintptr_t>(&other) >> 4) & 63];
-    if (l.collider == &other && l.alive.Get() == &other) return l;
+    engine::Rigidbody* body = other.attachedRigidbody();
+    if (l.collider == &other && l.alive.Get() == &other && l.body == body) return l;
     l = Listeners{};
     l.collider = &other;
     l.alive = &other;
+    l.body = body;
     // The collider's own object, then its body's when that is another, as trigger callbacks go.
     engine::GameObject* objects[2] = {&other.gameObject(), nullptr};
-    if (engine::Rigidbody* body = other.attachedRigidbody(); body && &body->gameObject() != objects[0])
-        objects[1] = &body->gameObject();
+    if (body && &body->gameObject() != objects[0]) objects[1] = &body->gameObject();
     for (engine::GameObject* go : objects) {
         if (!go) continue;
         for (const auto& component : go->components()) {

@@ -68,6 +68,7 @@ private:
     struct Listeners {
         const engine::Collider* collider = nullptr;
         engine::Ref<engine::Collider> alive;
+        const engine::Rigidbody* body = nullptr; // a pooled part may change bodies
         int count = 0;
         IPlantContact* contact[4] = {};
         engine::Ref<engine::Component> component[4];
