@@ -271,3 +271,32 @@ TEST_F(PlayFieldTest, FieldPlantsMeetTheCollidersOfABodyAndAreGatheredThroughThe
     EXPECT_EQ(gatherer.entered.size(), 3u);
     EXPECT_EQ(engine::Physics::GetStats().pairs, 0);
 }
+
+// A pooled skin takes its reel from one harvester to another: the reel's contacts follow it.
+TEST_F(PlayFieldTest, AColliderMovedUnderAnotherBodyIsHeardByThatBody) {
+    FieldPlants& plants = Plants(FilledWithA(1));
+    Gatherer* gatherers[2] = {};
+    engine::Transform* roots[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto& vehicle = clean.scene->CreateGameObject(i == 0 ? "First" : "Second");
+        vehicle.transform().SetPosition({0, 0, 20.0f * static_cast<float>(i + 1)});
+        vehicle.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+        gatherers[i] = &vehicle.AddComponent<Gatherer>();
+        roots[i] = &vehicle.transform();
+    }
+    auto& reel = clean.scene->CreateGameObject("Reel", roots[0]);
+    auto& box = reel.AddComponent<engine::BoxCollider>();
+    box.SetSize({1, 1, 1});
+    box.SetIsTrigger(true);
+    for (int pass = 0; pass < 2; ++pass) {
+        reel.transform().SetParent(roots[pass], false);
+        engine::Physics::SyncTransforms();
+        // Over one plant of the tile, then the next one along.
+        reel.transform().SetPosition(plants.Position(static_cast<std::uint32_t>(pass)) +
+                                     engine::Vector3(0, 0.5f, 0));
+        engine::FrameLoop::RunFrame(*clean.scene, engine::Time::fixedDeltaTime);
+        ASSERT_EQ(gatherers[pass]->entered.size(), 1u) << "pass " << pass;
+        EXPECT_EQ(gatherers[pass]->entered[0], static_cast<std::uint32_t>(pass));
+    }
+    EXPECT_EQ(gatherers[0]->entered.size(), 1u);
+}
