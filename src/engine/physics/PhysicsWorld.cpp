@@ -410,6 +410,10 @@ void PhysicsWorld::Home(Collider& c) {
     p->shape = MakeShape(c._shape, p->pose);
     c._proxy = p;
     _proxies.Insert(p);
+    if (p->body)
+        _movingLayers |= Layers::Mask(c.layer());
+    else
+        _staticProxies.push_back(p);
     if (p->body) p->body->attached.push_back(p);
     if (p->body && !c._isTrigger) {
         p->body->parts.push_back(p);
@@ -440,6 +444,7 @@ void PhysicsWorld::DestroyProxy(ColliderProxy* p) {
         }
     }
     _proxies.Erase(p);
+    if (!p->body) std::erase(_staticProxies, p);
     p->collider->_proxy = nullptr;
     delete p;
 }
@@ -620,8 +625,11 @@ void PhysicsWorld::Sync(bool applyMoves) {
         }
         if (!applyMoves || !b->body->isActive()) _world->updateSingleAabb(b->body.get());
     }
+    // The layers that moving colliders are on now, for the rays that need none of them.
+    std::uint32_t moving = 0;
     for (ColliderProxy* p : _proxies) {
         Collider& c = *p->collider;
+        if (p->body) moving |= Layers::Mask(c.layer());
         // A static collider whose transform has not changed since it was last read has nothing new.
         const std::uint32_t version = c.transform().Version();
         if (!p->body && version == p->placedVersion) continue;
@@ -661,6 +669,7 @@ void PhysicsWorld::Sync(bool applyMoves) {
             }
         }
     }
+    _movingLayers = moving;
     RebuildMovers();
 }
 
@@ -1020,7 +1029,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const float maxT = std::min(maxDistance, 1e6f);
 
     RayCallback cb(origin, dir, maxT, layerMask, hitTriggers);
-    _world->rayTest(ToBt(origin), ToBt(origin + dir * maxT), cb);
+    // A ray for walls alone meets the few static colliders directly, without walking Bullet's tree.
+    if (layerMask & _movingLayers)
+        _world->rayTest(ToBt(origin), ToBt(origin + dir * maxT), cb);
+    else
+        for (const ColliderProxy* p : _staticProxies) cb.Test(*p);
     float best = cb.best;
     Collider* found = cb.collider;
     const TriggerSet* foundSet = nullptr;

@@ -181,6 +181,8 @@ private:
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _liveSlots = 0;
     FlatSet<ColliderProxy> _proxies;
+    std::vector<ColliderProxy*> _staticProxies; // Bullet colliders of no body, in the order they came
+    std::uint32_t _movingLayers = 0;            // layers of colliders with a body, as of the last sync
     FlatSet<BodyProxy> _bodies;
     FlatSet<Collider> _pendingHome;
     bool _attachDirty = false;
