@@ -630,9 +630,11 @@ void PhysicsWorld::Sync(bool applyMoves) {
     for (ColliderProxy* p : _proxies) {
         Collider& c = *p->collider;
         if (p->body) moving |= Layers::Mask(c.layer());
-        // A static collider whose transform has not changed since it was last read has nothing new.
+        // A collider whose transform has not changed since it was last read has nothing new: a
+        // body's colliders move only with a Transform (its own moves are written back to it), so a
+        // settled sheaf or a parked harvester costs no pose either.
         const std::uint32_t version = c.transform().Version();
-        if (!p->body && version == p->placedVersion) continue;
+        if (version == p->placedVersion) continue;
         p->placedVersion = version;
         ShapePose pose = ComputeShapePose(c);
         p->world = MakeWorldShape(c, pose);
