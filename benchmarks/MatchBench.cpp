@@ -1,6 +1,8 @@
 // Figures of a whole headless match on the largest field with its bots: simulated seconds per wall
-// second, the share of frames that touch the heap once the match is under way, and peak memory;
-// and the cost of a frame of play on that field filled with 10,000 and with 200,000 plants.
+// second as authored; the share of frames that touch the heap once the match is under way and peak
+// memory with the field grown to 200,000 plants; and the cost of a frame of play on that field filled
+// with 10,000 and with 200,000 plants: what each gathered plant adds, and a frame that gathers
+// nothing.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -28,10 +30,13 @@
 #include "engine/loop/FrameLoop.h"
 #include "game/content/GameScene.h"
 #include "game/content/ProcessState.h"
+#include "game/field/FieldPlants.h"
+#include "game/field/PlantBatches.h"
 #include "game/field/PlayField.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HeadlessSession.h"
 #include "game/framework/UpdateSystem.h"
+#include "game/harvester/HarvesterMachine.h"
 #include "game/progress/GameData.h"
 #include "game/progress/LevelsSettings.h"
 #include "game/records/GameConfigManage.h"
@@ -67,8 +72,8 @@ struct LargestFieldMatch : HeadlessStart {
     std::optional<game::HeadlessSession> session;
 };
 
-MatchRun PlayLargestField() {
-    LargestFieldMatch match({.autopilot = true});
+MatchRun PlayLargestField(int side = 0, double truckScale = 1) {
+    LargestFieldMatch match({.autopilot = true, .plantsPerTileSide = side}, truckScale);
     engine::Scene& scene = match.scene;
     game::HeadlessSession& session = *match.session;
 
@@ -110,21 +115,47 @@ MatchRun PlayLargestField() {
     return run;
 }
 
+// The plants the largest field holds with every tile grown to `side` plants a side (0: as authored),
+// read as soon as the field is filled.
+double PlantsOnLargestField(int side) {
+    return bench::InChild<double>([side] {
+        LargestFieldMatch match({.autopilot = true, .plantsPerTileSide = side});
+        for (long frames = 0; frames < 60L * 10 && !game::GameManager::MatchRunning(); ++frames)
+            engine::FrameLoop::RunFrame(match.scene, 1.0f / 60);
+        auto* field = match.scene.FindObjectOfType<game::PlayField>(true);
+        return field ? static_cast<double>(field->PlacedPlants()) : 0.0;
+    });
+}
+
+// The tile side that grows the largest field to about `plants`, and the truck scale that keeps a
+// truck as many plants as on the authored field: chains grow and crash as authored, and the
+// difference is the plants themselves.
+struct Density {
+    int side = 1;
+    double truckScale = 1;
+};
+Density DensityFor(double plants) {
+    static const double tiles = PlantsOnLargestField(1), authored = PlantsOnLargestField(0);
+    if (tiles <= 0 || authored <= 0) return {};
+    const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(plants / tiles))));
+    return {side, side * side * tiles / authored};
+}
+
 // The same seeded match five times, each in a fresh process: the quickest keeps a busy machine's
-// hiccups out of the speed; the heap and memory figures are the same every time but for noise.
+// hiccups out of the speed. The heap and memory figures come from one match on the field grown to
+// 200,000 plants, where a plant's share of them would show.
 void BM_FullMatch(benchmark::State& state) {
     for (auto _ : state) {
-        MatchRun best;
-        for (int i = 0; i < 5; ++i) {
-            MatchRun run = bench::InChild<MatchRun>(PlayLargestField);
-            best.realtimeFactor = std::max(best.realtimeFactor, run.realtimeFactor);
-            best.allocFramesPct = std::max(best.allocFramesPct, run.allocFramesPct);
-            best.peakRssMb = std::max(best.peakRssMb, run.peakRssMb);
-            if (std::getenv("CROPLINE_ALLOC_SITES")) break;
-        }
-        bench::Figure("match.realtime_factor", best.realtimeFactor, "x");
-        bench::Figure("match.alloc_frames_pct", best.allocFramesPct, "%");
-        bench::Figure("match.peak_rss_mb", best.peakRssMb, "MB");
+        double best = 0;
+        for (int i = 0; i < 5 && !std::getenv("CROPLINE_ALLOC_SITES"); ++i)
+            best = std::max(best, bench::InChild<MatchRun>([] { return PlayLargestField(); }).realtimeFactor);
+        const Density dense = DensityFor(200000);
+        const MatchRun run =
+            bench::InChild<MatchRun>([dense] { return PlayLargestField(dense.side, dense.truckScale); });
+        if (best > 0) bench::Figure("match.realtime_factor", best, "x");
+        bench::Figure("match.realtime_factor_200k", run.realtimeFactor, "x");
+        bench::Figure("match.alloc_frames_pct", run.allocFramesPct, "%");
+        bench::Figure("match.peak_rss_mb", run.peakRssMb, "MB");
     }
 }
 BENCHMARK(BM_FullMatch)->Iterations(1)->Unit(benchmark::kSecond);
@@ -133,17 +164,38 @@ BENCHMARK(BM_FullMatch)->Iterations(1)->Unit(benchmark::kSecond);
 // plants a side (0: as authored) and trucks that take `truckScale` times the authored amount: the median of
 // 60-frame batches over the first 20 s of play (from one second in), in microseconds. Runs in a child
 // process, so each density starts from a clean program.
+// After the batches of play, the same field with every harvester stopped where it stands (bots still
+// think, the physics still steps, the crops still stand around the reels): `standingUs` is the
+// median 60-frame batch of that, a frame in which nothing is gathered.
 struct DensityRun {
     double frameUs = 0;
     double plants = 0;
+    double gatheredPerFrame = 0; // plants gathered a frame over the batches of play
+    double standingUs = 0;
 };
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+// One 60-frame batch in microseconds a frame; 0 when the match stopped running inside it.
+double TimedBatch(engine::Scene& scene, long& frames) {
+    auto t0 = std::chrono::steady_clock::now();
+    int batch = 0;
+    for (; batch < 60 && game::GameManager::MatchRunning(); ++batch)
+        engine::FrameLoop::RunFrame(scene, 1.0f / 60);
+    frames += batch;
+    if (batch < 60) return 0;
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 60;
+}
 DensityRun MeasureInChild(int side, double truckScale = 1, std::size_t batchCount = 20) {
     return bench::InChild<DensityRun>([side, truckScale, batchCount] {
         LargestFieldMatch match({.autopilot = true, .plantsPerTileSide = side}, truckScale);
         engine::Scene& scene = match.scene;
         game::HeadlessSession& session = *match.session;
-        std::vector<double> batches;
-        double playStart = -1;
+        game::FieldPlants* plants = nullptr;
+        std::vector<double> batches, standing;
+        double playStart = -1, gathered = 0;
         long frames = 0;
         while (!session.Done() && frames < 60L * 60 && batches.size() < batchCount) {
             const bool running = game::GameManager::MatchRunning();
@@ -153,21 +205,26 @@ DensityRun MeasureInChild(int side, double truckScale = 1, std::size_t batchCoun
                 ++frames;
                 continue;
             }
-            auto t0 = std::chrono::steady_clock::now();
-            int batch = 0;
-            for (; batch < 60 && game::GameManager::MatchRunning(); ++batch)
-                engine::FrameLoop::RunFrame(scene, 1.0f / 60);
-            frames += batch;
-            if (batch == 60)
-                batches.push_back(
-                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
-                    60);
+            if (!plants)
+                if (auto* batchesRoot = scene.FindObjectOfType<game::PlantBatches>(true))
+                    plants = &batchesRoot->Plants();
+            const double before = plants ? plants->GatheredCount() : 0;
+            const double us = TimedBatch(scene, frames);
+            if (us <= 0) continue;
+            batches.push_back(us);
+            gathered += (plants ? plants->GatheredCount() : 0) - before;
         }
+        std::vector<game::HarvesterMachine*> harvesters;
+        scene.FindObjectsOfType(harvesters);
+        for (auto* h : harvesters) h->Stop();
+        for (int warm = 0; warm < 60 && game::GameManager::MatchRunning(); ++warm)
+            engine::FrameLoop::RunFrame(scene, 1.0f / 60);
+        while (standing.size() < 10 && game::GameManager::MatchRunning())
+            if (const double us = TimedBatch(scene, frames); us > 0) standing.push_back(us);
         DensityRun run;
-        if (!batches.empty()) {
-            std::sort(batches.begin(), batches.end());
-            run.frameUs = batches[batches.size() / 2];
-        }
+        run.frameUs = Median(batches);
+        run.standingUs = Median(standing);
+        run.gatheredPerFrame = batches.empty() ? 0 : gathered / (60.0 * static_cast<double>(batches.size()));
         if (auto* field = scene.FindObjectOfType<game::PlayField>(true))
             run.plants = static_cast<double>(field->PlacedPlants());
         return run;
@@ -179,35 +236,44 @@ DensityRun MeasureInChild(int side, double truckScale = 1, std::size_t batchCoun
 // difference is the plants themselves (more of them standing, more of them gathered a frame).
 void BM_MatchStepDensity(benchmark::State& state) {
     for (auto _ : state) {
-        // One plant a tile counts the tiles; the authored run counts the authored plants.
-        const double tiles = MeasureInChild(1).plants, authored = MeasureInChild(0).plants;
-        if (tiles <= 0 || authored <= 0) return;
-        auto sideFor = [tiles](double plants) {
-            return std::max(1, static_cast<int>(std::lround(std::sqrt(plants / tiles))));
-        };
-        auto run = [&](int side, std::size_t batchCount = 20) {
-            return MeasureInChild(side, side * side * tiles / authored, batchCount);
+        auto run = [](double plants, std::size_t batchCount = 20) {
+            const Density d = DensityFor(plants);
+            return MeasureInChild(d.side, d.truckScale, batchCount);
         };
         // CROPLINE_DENSITY_PROFILE=N plays only the N-plant field, for 55 batches: one long
         // process to point a profiler at.
         if (const char* profile = std::getenv("CROPLINE_DENSITY_PROFILE")) {
-            const DensityRun only = run(sideFor(std::atof(profile)), 55);
+            const DensityRun only = run(std::atof(profile), 55);
             bench::Figure("match.plants_profiled", only.plants, "plants");
             bench::Figure("match.step_us_profiled", only.frameUs, "us");
             continue;
         }
-        DensityRun small{1e30, 0}, large{1e30, 0};
-        for (int round = 0; round < 4; ++round) { // alternating, so a burst of load elsewhere hits both
-            DensityRun s = run(sideFor(10000)), l = run(sideFor(200000));
-            if (s.frameUs > 0 && s.frameUs < small.frameUs) small = s;
-            if (l.frameUs > 0 && l.frameUs < large.frameUs) large = l;
+        // Alternating, so a burst of load elsewhere hits both; the quickest of each kept.
+        DensityRun small{1e30, 0, 0, 1e30}, large{1e30, 0, 0, 1e30};
+        for (int round = 0; round < 4; ++round) {
+            for (auto [plants, best] : {std::pair{10000.0, &small}, std::pair{200000.0, &large}}) {
+                const DensityRun r = run(plants);
+                if (r.frameUs > 0 && r.frameUs < best->frameUs) {
+                    best->frameUs = r.frameUs;
+                    best->plants = r.plants;
+                    best->gatheredPerFrame = r.gatheredPerFrame;
+                }
+                if (r.standingUs > 0) best->standingUs = std::min(best->standingUs, r.standingUs);
+            }
         }
+        const double extraPlants = large.gatheredPerFrame - small.gatheredPerFrame;
         bench::Figure("match.plants_10k", small.plants, "plants");
         bench::Figure("match.plants_200k", large.plants, "plants");
         bench::Figure("match.step_us_10k", small.frameUs, "us");
         bench::Figure("match.step_us_200k", large.frameUs, "us");
-        bench::Figure("match.step_ratio_200k_vs_10k", small.frameUs > 0 ? large.frameUs / small.frameUs : 0,
-                      "ratio");
+        bench::Figure("match.gathered_per_frame_10k", small.gatheredPerFrame, "plants");
+        bench::Figure("match.gathered_per_frame_200k", large.gatheredPerFrame, "plants");
+        bench::Figure("match.us_per_gathered_plant",
+                      extraPlants > 0 ? (large.frameUs - small.frameUs) / extraPlants : 0, "us");
+        bench::Figure("match.standing_us_10k", small.standingUs, "us");
+        bench::Figure("match.standing_us_200k", large.standingUs, "us");
+        bench::Figure("match.standing_ratio_200k_vs_10k",
+                      small.standingUs > 0 ? large.standingUs / small.standingUs : 0, "ratio");
     }
 }
 BENCHMARK(BM_MatchStepDensity)->Iterations(1)->Unit(benchmark::kSecond);

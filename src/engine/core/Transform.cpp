@@ -40,13 +40,23 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
     MarkDirty();
 }
 
-const Matrix4& Transform::localToWorldMatrix() const {
-    if (_dirty) {
-        Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                        glm::scale(Matrix4(1), _localScale);
-        _localToWorld = _parent ? _parent->localToWorldMatrix() * local : local;
-        _dirty = false;
+void Transform::Refresh() const {
+    Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                    glm::scale(Matrix4(1), _localScale);
+    _localToWorld = _parent ? _parent->localToWorldMatrix() * local : local;
+    Quaternion q = _localRotation;
+    Vector3 s = _localScale;
+    for (const Transform* p = _parent; p; p = p->_parent) {
+        q = p->_localRotation * q;
+        s *= p->_localScale;
     }
+    _worldRotation = q;
+    _lossyScale = s;
+    _dirty = false;
+}
+
+const Matrix4& Transform::localToWorldMatrix() const {
+    if (_dirty) Refresh();
     return _localToWorld;
 }
 
@@ -56,15 +66,15 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    Quaternion q = _localRotation;
-    for (const Transform* p = _parent; p; p = p->_parent) q = p->_localRotation * q;
-    return q;
+    if (!_parent) return _localRotation;
+    if (_dirty) Refresh();
+    return _worldRotation;
 }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 s = _localScale;
-    for (const Transform* p = _parent; p; p = p->_parent) s *= p->_localScale;
-    return s;
+    if (!_parent) return _localScale;
+    if (_dirty) Refresh();
+    return _lossyScale;
 }
 
 void Transform::SetPosition(const Vector3& p) {

@@ -74,7 +74,12 @@ private:
     Vector3 _localScale{1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    // Refreshed together with the matrix; rotation and scale are walked up the chain as before, so
+    // the cached values are the same numbers the walk always gave.
+    void Refresh() const;
     mutable Matrix4 _localToWorld{1};
+    mutable Quaternion _worldRotation{1, 0, 0, 0};
+    mutable Vector3 _lossyScale{1};
     mutable bool _dirty = true;
     std::uint32_t _version = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Physics: colliders, rigid bodies, ray and line tests, trigger contacts.
 //
-// [SECTION] index: Types, Collider, Rigidbody, Physics
+// [SECTION] index: Types, Collider, Rigidbody, TriggerSet, Physics
 //
 // The world
 // - One process-wide world, made on first use. Colliders and bodies join it when they become active and
@@ -42,13 +42,22 @@
 // - A collider's attached body is resolved when it joins the world and when bodies come and go; after
 //   reparenting a collider under another body, call Physics::SyncTransforms().
 //
+// Trigger sets
+// - Many static trigger spheres that are no scene objects (a field's crops) can live in a TriggerSet:
+//   on the static grid and in the pair table just as grid colliders, so bodies and rays meet them the
+//   same way and contacts keep their order. A set's side of a contact hears nothing; the colliders on
+//   the other side are heard by the set's listener instead of their components.
+//
 // Queries hit triggers unless told otherwise (QueryTriggerInteraction, Physics::queriesHitTriggers). A
 // ray that starts inside a collider does not report that collider. Rays walk the grid's cells and
-// Bullet's broadphase, and meet every shape exactly, so both backends give the same hits.
+// Bullet's broadphase, and meet every shape exactly, so both backends give the same hits. A ray whose
+// layers hold no collider with a body (as of the last step) meets Bullet's few static colliders one
+// by one instead of walking its tree.
 //
 // A step allocates nothing once the pair table and Bullet's pools have grown to the scene's size.
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Core.h"
 
@@ -57,6 +66,7 @@ namespace engine {
 // [SECTION] Types
 
 class Rigidbody;
+class TriggerSet;
 class PhysicsWorld;
 class StaticGrid;
 struct ColliderProxy;
@@ -92,6 +102,11 @@ public:
     int layer() const { return gameObject().layer(); }
     // A remembered search for a component of this collider's object (see SearchMemo).
     SearchMemo& searchMemo() const { return _searchMemo; }
+    // The collider's place in the world's tables while it is in play (dense from 0, reused once it
+    // leaves), so a listener can keep what it learns of a collider in a plain array; kNoSlot
+    // otherwise.
+    std::uint32_t slot() const { return _slot; }
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -104,7 +119,6 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class StaticGrid;
-    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
     ColliderShape _shape;
     bool _isTrigger = false;
     bool _staticGrid = false;
@@ -112,6 +126,8 @@ private:
     std::uint32_t _slot = kNoSlot;   // index in the world's table while enabled
     std::int32_t _gridEntry = -1;    // kept while disabled, so re-enabling costs no grid rebuild
     std::int32_t _moverEntry = -1;   // on the moving grid as last built
+    bool _inMovers = false;          // listed among the moving-grid colliders
+    bool _pendingHome = false;       // waiting for a Bullet proxy
     ColliderProxy* _proxy = nullptr; // Bullet side
     mutable SearchMemo _searchMemo;
 };
@@ -226,6 +242,48 @@ private:
     BodyProxy* _proxy = nullptr;
 };
 
+// [SECTION] TriggerSet
+
+class TriggerSet {
+public:
+    enum class Contact : std::uint8_t { Enter, Stay, Exit };
+    class Listener {
+    public:
+        // `other` met shape `shape` of the set: what its own components would have heard.
+        virtual void OnSetContact(Contact type, Collider& other, std::uint32_t shape) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
+    TriggerSet(int layer, Listener& listener) : _layer(layer), _listener(&listener) {}
+    ~TriggerSet();
+    TriggerSet(const TriggerSet&) = delete;
+    TriggerSet& operator=(const TriggerSet&) = delete;
+
+    // A trigger sphere, in play at once; shapes are numbered in the order they are added.
+    std::uint32_t AddSphere(const Vector3& center, float radius);
+    // Out of play as a collider switched off (the colliders touching it hear Exit at once), or back.
+    void SetInPlay(std::uint32_t shape, bool inPlay);
+    bool InPlay(std::uint32_t shape) const { return _shapes[shape].slot != Collider::kNoSlot; }
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(_shapes.size()); }
+    int layer() const { return _layer; }
+    void Reserve(std::size_t shapes) { _shapes.reserve(shapes); }
+
+private:
+    friend class PhysicsWorld;
+    friend class StaticGrid;
+    struct Shape {
+        Vector3 center{0};
+        float radius = 0;
+        std::uint32_t slot = Collider::kNoSlot;
+        std::int32_t gridEntry = -1;
+    };
+    int _layer;
+    Listener* _listener;
+    std::vector<Shape> _shapes;
+};
+
 // [SECTION] Physics
 
 struct RaycastHit {
@@ -233,6 +291,9 @@ struct RaycastHit {
     Vector3 normal{0};
     float distance = 0;
     Collider* collider = nullptr;
+    // A shape of a trigger set when that was hit (collider is then null).
+    const TriggerSet* triggerSet = nullptr;
+    std::uint32_t shape = 0;
     Rigidbody* rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
     Transform* transform() const { return collider ? &collider->transform() : nullptr; }
 };

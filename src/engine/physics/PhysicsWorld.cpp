@@ -228,6 +228,7 @@ void PhysicsWorld::Reset() {
     if (_liveSlots == 0) {
         _grid.Clear();
         _movers.Clear();
+        for (Collider* c : _moverColliders) c->_inMovers = false;
         _moverColliders.Clear();
     }
 }
@@ -265,8 +266,7 @@ bool PhysicsWorld::LayersIgnored(int a, int b) const {
 
 // [SECTION] Backends
 
-void PhysicsWorld::ColliderEnabled(Collider& c) {
-    if (c._slot != Collider::kNoSlot) return;
+std::uint32_t PhysicsWorld::TakeSlot() {
     std::uint32_t s;
     if (!_freeSlots.empty()) {
         s = _freeSlots.back();
@@ -277,9 +277,21 @@ void PhysicsWorld::ColliderEnabled(Collider& c) {
         // Every slot may come back free: keep room for all of them, so removing never allocates.
         if (_freeSlots.capacity() < _slots.capacity()) _freeSlots.reserve(_slots.capacity());
     }
+    ++_liveSlots;
+    return s;
+}
+
+void PhysicsWorld::ReleaseSlot(std::uint32_t slot) {
+    _slots[slot] = {};
+    _freeSlots.push_back(slot);
+    --_liveSlots;
+}
+
+void PhysicsWorld::ColliderEnabled(Collider& c) {
+    if (c._slot != Collider::kNoSlot) return;
+    const std::uint32_t s = TakeSlot();
     _slots[s] = {&c, 0};
     c._slot = s;
-    ++_liveSlots;
     Place(c);
 }
 
@@ -303,9 +315,7 @@ void PhysicsWorld::ColliderDestroyed(Collider& c) {
         // Not disabled first (the object was never torn down): drop its pairs without callbacks.
         for (std::uint32_t i; (i = _pairs.FirstOf(c._slot)) != PairTable::kNone;) DropPair(i);
         Unplace(c);
-        _slots[c._slot] = {};
-        _freeSlots.push_back(c._slot);
-        --_liveSlots;
+        ReleaseSlot(c._slot);
         c._slot = Collider::kNoSlot;
     }
     if (c._gridEntry >= 0) {
@@ -316,7 +326,11 @@ void PhysicsWorld::ColliderDestroyed(Collider& c) {
 }
 
 void PhysicsWorld::DropMover(Collider& c) {
-    _moverColliders.Erase(&c);
+    // The flag spares the set a probe for every collider that is not a mover.
+    if (c._inMovers) {
+        _moverColliders.Erase(&c);
+        c._inMovers = false;
+    }
     if (c._moverEntry >= 0) {
         _movers.Kill(c._moverEntry);
         c._moverEntry = -1;
@@ -327,6 +341,7 @@ void PhysicsWorld::Place(Collider& c) {
     // On the moving grid from the next sync; under a body it belongs to Bullet with the body.
     if (c._movingGrid && !c._staticGrid && !BodyInParents(c)) {
         _moverColliders.Insert(&c);
+        c._inMovers = true;
         return;
     }
     if (c._staticGrid) {
@@ -349,7 +364,12 @@ void PhysicsWorld::Place(Collider& c) {
         }
     }
     // Homed at the next step or query, once every body enabled alongside it exists.
+    PendHome(c);
+}
+
+void PhysicsWorld::PendHome(Collider& c) {
     _pendingHome.Insert(&c);
+    c._pendingHome = true;
 }
 
 void PhysicsWorld::Unplace(Collider& c) {
@@ -357,7 +377,10 @@ void PhysicsWorld::Unplace(Collider& c) {
     // Off the moving grid at once: it is built afresh at the next sync, without this one.
     DropMover(c);
     if (c._proxy) DestroyProxy(c._proxy);
-    _pendingHome.Erase(&c);
+    if (c._pendingHome) {
+        _pendingHome.Erase(&c);
+        c._pendingHome = false;
+    }
 }
 
 BodyProxy* PhysicsWorld::ResolveBody(const Collider& c) const {
@@ -387,6 +410,10 @@ void PhysicsWorld::Home(Collider& c) {
     p->shape = MakeShape(c._shape, p->pose);
     c._proxy = p;
     _proxies.Insert(p);
+    if (p->body)
+        _movingLayers |= Layers::Mask(c.layer());
+    else
+        _staticProxies.push_back(p);
     if (p->body) p->body->attached.push_back(p);
     if (p->body && !c._isTrigger) {
         p->body->parts.push_back(p);
@@ -417,6 +444,7 @@ void PhysicsWorld::DestroyProxy(ColliderProxy* p) {
         }
     }
     _proxies.Erase(p);
+    if (!p->body) std::erase(_staticProxies, p);
     p->collider->_proxy = nullptr;
     delete p;
 }
@@ -455,7 +483,7 @@ void PhysicsWorld::BodyDisabled(Rigidbody& rb) {
     while (!b->attached.empty()) {
         Collider* c = b->attached.back()->collider;
         DestroyProxy(b->attached.back());
-        _pendingHome.Insert(c);
+        PendHome(*c);
     }
     _world->removeRigidBody(b->body.get());
     _bodies.Erase(b);
@@ -556,7 +584,7 @@ void PhysicsWorld::Flush(bool reresolve) {
         for (Collider* c : _scratch) {
             Unplace(*c);
             if (c->_staticGrid)
-                _pendingHome.Insert(c); // its body error was told when it was first placed
+                PendHome(*c); // its body error was told when it was first placed
             else
                 Place(*c);
         }
@@ -564,7 +592,10 @@ void PhysicsWorld::Flush(bool reresolve) {
     if (!_pendingHome.Empty()) {
         _scratch.assign(_pendingHome.begin(), _pendingHome.end());
         _pendingHome.Clear();
-        for (Collider* c : _scratch) Home(*c);
+        for (Collider* c : _scratch) {
+            c->_pendingHome = false;
+            Home(*c);
+        }
     }
     _grid.RebuildIfNeeded();
 }
@@ -594,11 +625,16 @@ void PhysicsWorld::Sync(bool applyMoves) {
         }
         if (!applyMoves || !b->body->isActive()) _world->updateSingleAabb(b->body.get());
     }
+    // The layers that moving colliders are on now, for the rays that need none of them.
+    std::uint32_t moving = 0;
     for (ColliderProxy* p : _proxies) {
         Collider& c = *p->collider;
-        // A static collider whose transform has not changed since it was last read has nothing new.
+        if (p->body) moving |= Layers::Mask(c.layer());
+        // A collider whose transform has not changed since it was last read has nothing new: a
+        // body's colliders move only with a Transform (its own moves are written back to it), so a
+        // settled sheaf or a parked harvester costs no pose either.
         const std::uint32_t version = c.transform().Version();
-        if (!p->body && version == p->placedVersion) continue;
+        if (version == p->placedVersion) continue;
         p->placedVersion = version;
         ShapePose pose = ComputeShapePose(c);
         p->world = MakeWorldShape(c, pose);
@@ -635,6 +671,7 @@ void PhysicsWorld::Sync(bool applyMoves) {
             }
         }
     }
+    _movingLayers = moving;
     RebuildMovers();
 }
 
@@ -785,25 +822,51 @@ void PhysicsWorld::DropPair(std::size_t index) {
 void PhysicsWorld::EndPairs(Collider& c) {
     const std::uint32_t slot = c._slot;
     const std::size_t start = _ending.size();
+    EndSlotPairs(slot);
+    Unplace(c);
+    ReleaseSlot(slot);
+    c._slot = Collider::kNoSlot;
+    Side leaving;
+    leaving.collider = Ref<Collider>(c);
+    TellEnding(start, leaving);
+}
+
+void PhysicsWorld::EndSlotPairs(std::uint32_t slot) {
     for (std::uint32_t i; (i = _pairs.FirstOf(slot)) != PairTable::kNone;) {
         auto& p = _pairs.pairs()[i];
-        if (p.entered) _ending.emplace_back(_slots[p.a == slot ? p.b : p.a].collider);
+        if (p.entered) _ending.push_back(SideOf(p.a == slot ? p.b : p.a));
         DropPair(i);
     }
-    Unplace(c);
-    _slots[slot] = {};
-    _freeSlots.push_back(slot);
-    --_liveSlots;
-    c._slot = Collider::kNoSlot;
+}
+
+// A set's shape hears nothing of its own leaving; a collider hears it at the next step.
+void PhysicsWorld::TellEnding(std::size_t start, const Side& leaving) {
     const std::size_t end = _ending.size();
-    const Ref<Collider> leaving(c);
-    for (std::size_t k = start; k < end && leaving; ++k) {
-        Ref<Collider> other = _ending[k];
-        if (!other) continue;
-        _selfExits.push_back({leaving, other});
+    for (std::size_t k = start; k < end && leaving.Alive(); ++k) {
+        Side other = _ending[k];
+        if (!other.Alive()) continue;
+        if (leaving.collider) _selfExits.push_back({leaving.collider, other});
         Deliver(other, leaving, EventType::Exit);
     }
     _ending.resize(start);
+}
+
+PhysicsWorld::Side PhysicsWorld::SideOf(std::uint32_t slot) const {
+    const Slot& s = _slots[slot];
+    Side side;
+    if (s.set) {
+        side.set = s.set;
+        side.shape = s.shape;
+    } else {
+        side.collider = Ref<Collider>(s.collider);
+    }
+    return side;
+}
+
+std::uint32_t PhysicsWorld::SlotNow(const Side& side) const {
+    if (side.set) return side.set->_shapes[side.shape].slot;
+    Collider* c = side.collider.Get();
+    return c ? c->_slot : Collider::kNoSlot;
 }
 
 // [SECTION] Events
@@ -814,13 +877,12 @@ void PhysicsWorld::BuildEvents() {
     for (std::size_t i = 0; i < pairs.size();) {
         auto& p = pairs[i];
         if (p.seen != _step) {
-            if (p.entered)
-                _events.push_back({EventType::Exit, p.a, p.b, _slots[p.a].collider, _slots[p.b].collider});
+            if (p.entered) _events.push_back({EventType::Exit, p.a, p.b, SideOf(p.a), SideOf(p.b)});
             DropPair(i);
             continue;
         }
-        _events.push_back({p.entered ? EventType::Stay : EventType::Enter, p.a, p.b, _slots[p.a].collider,
-                           _slots[p.b].collider});
+        _events.push_back(
+            {p.entered ? EventType::Stay : EventType::Enter, p.a, p.b, SideOf(p.a), SideOf(p.b)});
         ++i;
     }
 }
@@ -828,35 +890,47 @@ void PhysicsWorld::BuildEvents() {
 void PhysicsWorld::DeliverEvents() {
     _selfExitsNow.swap(_selfExits);
     for (auto& e : _selfExitsNow)
-        if (e.self && e.other) Deliver(e.self, e.other, EventType::Exit);
+        if (e.self && e.other.Alive()) {
+            Side self;
+            self.collider = e.self;
+            Deliver(self, e.other, EventType::Exit);
+        }
     _selfExitsNow.clear();
 
     for (std::size_t k = 0; k < _events.size(); ++k) {
         Event& ev = _events[k];
-        Collider* a = ev.ca.Get();
-        Collider* b = ev.cb.Get();
-        if (!a || !b) continue;
+        if (!ev.ca.Alive() || !ev.cb.Alive()) continue;
         if (ev.type != EventType::Exit) {
             // An earlier callback may have ended the pair.
-            if (a->_slot != ev.a || b->_slot != ev.b) continue;
+            if (SlotNow(ev.ca) != ev.a || SlotNow(ev.cb) != ev.b) continue;
             auto* pair = _pairs.Find(PairTable::Key(ev.a, ev.b));
             if (!pair) continue;
             if (ev.type == EventType::Enter) pair->entered = true;
         }
         Deliver(ev.ca, ev.cb, ev.type);
-        if (ev.ca && ev.cb) Deliver(ev.cb, ev.ca, ev.type);
+        if (ev.ca.Alive() && ev.cb.Alive()) Deliver(ev.cb, ev.ca, ev.type);
     }
     _events.clear();
 }
 
 // Callbacks may destroy things at once (DestroyImmediate); a destroyed object takes its colliders with
-// it, so watching the two colliders is enough.
-void PhysicsWorld::Deliver(const Ref<Collider>& self, const Ref<Collider>& other, EventType type) {
-    GameObject& go = self->gameObject();
-    DeliverTo(go, self, other, type);
-    if (!self || !other) return;
-    Rigidbody* rb = AttachedBody(*self);
-    if (rb && &rb->gameObject() != &go) DeliverTo(rb->gameObject(), self, other, type);
+// it, so watching the two colliders is enough. A set must outlive its listener's callbacks.
+void PhysicsWorld::Deliver(const Side& self, const Side& other, EventType type) {
+    if (!self.collider) return; // a set's own side hears nothing
+    const Ref<Collider>& me = self.collider;
+    if (other.set) {
+        try {
+            other.set->_listener->OnSetContact(static_cast<TriggerSet::Contact>(type), *me, other.shape);
+        } catch (const std::exception& e) {
+            Log::Errorf("Physics:: Unhandled exception in a trigger set's listener: {}", e.what());
+        }
+        return;
+    }
+    GameObject& go = me->gameObject();
+    DeliverTo(go, me, other.collider, type);
+    if (!me || !other.collider) return;
+    Rigidbody* rb = AttachedBody(*me);
+    if (rb && &rb->gameObject() != &go) DeliverTo(rb->gameObject(), me, other.collider, type);
 }
 
 void PhysicsWorld::DeliverTo(GameObject& target, const Ref<Collider>& self, const Ref<Collider>& other,
@@ -957,9 +1031,16 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const float maxT = std::min(maxDistance, 1e6f);
 
     RayCallback cb(origin, dir, maxT, layerMask, hitTriggers);
-    _world->rayTest(ToBt(origin), ToBt(origin + dir * maxT), cb);
+    // A ray for walls alone meets the few static colliders directly, without walking Bullet's tree.
+    if (layerMask & _movingLayers)
+        _world->rayTest(ToBt(origin), ToBt(origin + dir * maxT), cb);
+    else
+        for (const ColliderProxy* p : _staticProxies) cb.Test(*p);
     float best = cb.best;
     Collider* found = cb.collider;
+    const TriggerSet* foundSet = nullptr;
+    std::uint32_t foundShape = 0;
+    bool any = found != nullptr;
     Vector3 normal = cb.normal;
     float t = 0;
     Vector3 n{0};
@@ -971,14 +1052,20 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     for (StaticGrid* grid : {&_grid, &_movers}) {
         const std::int32_t index =
             (layerMask & grid->Layers()) ? grid->Raycast(origin, dir, best, accept, t, n) : -1;
-        if (index >= 0 && (!found || t < best)) {
+        if (index >= 0 && (!any || t < best)) {
+            const StaticGrid::Entry& e = grid->entry(index);
             best = t;
-            found = grid->entry(index).collider;
+            found = e.collider;
+            foundSet = e.set;
+            foundShape = e.setShape;
             normal = n;
+            any = true;
         }
     }
-    if (!found) return false;
+    if (!any) return false;
     hit.collider = found;
+    hit.triggerSet = foundSet;
+    hit.shape = foundShape;
     hit.distance = best;
     hit.point = origin + dir * best;
     hit.normal = normal;

@@ -79,6 +79,9 @@ public:
     void BodyChanged(Rigidbody& rb);
     void TeleportBody(Rigidbody& rb);
     Rigidbody* AttachedBody(const Collider& c) const;
+    void ShapeAdded(TriggerSet& set, std::uint32_t shape);
+    void ShapeInPlay(TriggerSet& set, std::uint32_t shape, bool inPlay);
+    void SetDestroyed(TriggerSet& set);
 
     void Simulate(float dt);
     void SyncTransforms();
@@ -96,14 +99,24 @@ private:
     struct Slot {
         Collider* collider = nullptr;
         std::uint32_t pairs = 0;
+        TriggerSet* set = nullptr; // or a set's shape holds it
+        std::uint32_t shape = 0;
+    };
+    // One side of a pair as events keep it: a collider, or a set's shape (neither: gone).
+    struct Side {
+        Ref<Collider> collider;
+        TriggerSet* set = nullptr;
+        std::uint32_t shape = 0;
+        bool Alive() const { return set || collider; }
     };
     struct Event {
         EventType type;
         std::uint32_t a, b;
-        Ref<Collider> ca, cb;
+        Side ca, cb;
     };
     struct SelfExit {
-        Ref<Collider> self, other;
+        Ref<Collider> self;
+        Side other;
     };
 
     // Backends.
@@ -112,6 +125,7 @@ private:
     // Off the moving grid, entry and all.
     void DropMover(Collider& c);
     void Home(Collider& c);
+    void PendHome(Collider& c);
     void DestroyProxy(ColliderProxy* p);
     BodyProxy* ResolveBody(const Collider& c) const;
     void RebuildBodyShape(BodyProxy& b);
@@ -137,10 +151,19 @@ private:
     void RefreshGridLayers();
     void TouchPair(std::uint32_t a, std::uint32_t b);
     void DropPair(std::size_t index);
+    std::uint32_t TakeSlot();
+    void ReleaseSlot(std::uint32_t slot);
+    Side SideOf(std::uint32_t slot) const;
+    // The slot a side holds now (kNoSlot once it left play).
+    std::uint32_t SlotNow(const Side& side) const;
     void EndPairs(Collider& c);
+    // Drops a slot's pairs; the entered ones' other sides are appended to _ending.
+    void EndSlotPairs(std::uint32_t slot);
+    // The other sides of the pairs just ended (from `start` in _ending) hear that `leaving` left.
+    void TellEnding(std::size_t start, const Side& leaving);
     void BuildEvents();
     void DeliverEvents();
-    void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, EventType type);
+    void Deliver(const Side& self, const Side& other, EventType type);
     void DeliverTo(GameObject& target, const Ref<Collider>& self, const Ref<Collider>& other, EventType type);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
@@ -158,6 +181,8 @@ private:
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _liveSlots = 0;
     FlatSet<ColliderProxy> _proxies;
+    std::vector<ColliderProxy*> _staticProxies; // Bullet colliders of no body, in the order they came
+    std::uint32_t _movingLayers = 0;            // layers of colliders with a body, as of the last sync
     FlatSet<BodyProxy> _bodies;
     FlatSet<Collider> _pendingHome;
     bool _attachDirty = false;
@@ -169,7 +194,7 @@ private:
     PairTable _pairs;
     std::uint32_t _step = 0;
     std::vector<Event> _events;
-    std::vector<Ref<Collider>> _ending;
+    std::vector<Side> _ending;
     std::vector<SelfExit> _selfExits;
     std::vector<SelfExit> _selfExitsNow;
     std::uint32_t _ignore[32] = {};

@@ -12,11 +12,25 @@ std::int32_t StaticGrid::Add(Collider& c, const WorldShape& s, bool trigger) {
     c.gameObject().WatchLayer();
     Entry e;
     e.collider = &c;
+    return Push(e, s, c._slot, LayerOf(c), trigger);
+}
+
+std::int32_t StaticGrid::Add(TriggerSet& set, std::uint32_t shape, const WorldShape& s, std::uint32_t slot) {
+    Entry e;
+    e.set = &set;
+    e.setShape = shape;
+    const int layer = set.layer();
+    return Push(e, s, slot, layer >= 0 && layer < 32 ? static_cast<std::uint8_t>(layer) : std::uint8_t{255},
+                true);
+}
+
+std::int32_t StaticGrid::Push(Entry& e, const WorldShape& s, std::uint32_t slot, std::uint8_t layer,
+                              bool trigger) {
     e.shape = s;
     e.box = ShapeAabb(s);
     Hot h;
-    h.slot = c._slot;
-    h.layer = LayerOf(c);
+    h.slot = slot;
+    h.layer = layer;
     _layers |= h.LayerBit();
     h.minY = e.box.min.y;
     h.maxY = e.box.max.y;
@@ -27,6 +41,17 @@ std::int32_t StaticGrid::Add(Collider& c, const WorldShape& s, bool trigger) {
     ++_live;
     ++_pending;
     return static_cast<std::int32_t>(_entries.size() - 1);
+}
+
+void StaticGrid::Reactivate(std::int32_t index, std::uint32_t slot) {
+    Hot& h = _hot[static_cast<std::size_t>(index)];
+    h.slot = slot;
+    if (_entries[static_cast<std::size_t>(index)].placed && !h.active) ReturnToFront(index);
+    h.active = true;
+}
+
+std::int32_t& StaticGrid::IndexOf(const Entry& e) {
+    return e.collider ? e.collider->*_index : e.set->_shapes[e.setShape].gridEntry;
 }
 
 bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
@@ -77,8 +102,9 @@ void StaticGrid::ReturnToFront(std::int32_t index) {
 
 void StaticGrid::Kill(std::int32_t index) {
     Entry& e = _entries[static_cast<std::size_t>(index)];
-    if (!e.collider) return;
+    if (!e.Alive()) return;
     e.collider = nullptr;
+    e.set = nullptr;
     Deactivate(index);
     --_live;
     if (e.placed)
@@ -101,8 +127,8 @@ void StaticGrid::Reserve(std::size_t entries) {
 void StaticGrid::RefreshLayers() {
     _layers = 0;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
-        if (!_entries[i].collider) continue;
-        _hot[i].layer = LayerOf(*_entries[i].collider);
+        if (!_entries[i].Alive()) continue;
+        if (_entries[i].collider) _hot[i].layer = LayerOf(*_entries[i].collider);
         _layers |= _hot[i].LayerBit();
     }
 }
@@ -110,7 +136,7 @@ void StaticGrid::RefreshLayers() {
 void StaticGrid::Clear() {
     _layers = 0;
     for (Entry& e : _entries)
-        if (e.collider) e.collider->*_index = -1;
+        if (e.Alive()) IndexOf(e) = -1;
     _entries.clear();
     _hot.clear();
     _cellStart.clear();
@@ -161,12 +187,12 @@ void StaticGrid::Rebuild() {
     // Drop dead entries; the survivors' colliders learn their new index.
     std::size_t n = 0;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
-        if (!_entries[i].collider) continue;
+        if (!_entries[i].Alive()) continue;
         if (i != n) {
             _entries[n] = _entries[i];
             _hot[n] = _hot[i];
         }
-        _entries[n].collider->*_index = static_cast<std::int32_t>(n);
+        IndexOf(_entries[n]) = static_cast<std::int32_t>(n);
         _entries[n].placed = true;
         _hot[n].stamp = 0;
         ++n;

@@ -33,14 +33,21 @@ public:
         std::uint32_t LayerBit() const { return layer < 32 ? 1u << layer : 0u; }
     };
     struct Entry {
-        Collider* collider = nullptr; // null: dead, dropped at the next rebuild
+        Collider* collider = nullptr; // or a trigger set's shape; neither: dead, dropped at the next rebuild
+        TriggerSet* set = nullptr;
+        std::uint32_t setShape = 0;
         WorldShape shape;
         Aabb box;
         bool placed = false;          // in the cell arrays (else waiting for the rebuild)
         int cell[4] = {0, 0, -1, -1}; // x0, z0, x1, z1 of the cells it was placed in
+        bool Alive() const { return collider || set; }
     };
 
     std::int32_t Add(Collider& c, const WorldShape& s, bool trigger);
+    // A trigger set's shape, holding pair slot `slot`.
+    std::int32_t Add(TriggerSet& set, std::uint32_t shape, const WorldShape& s, std::uint32_t slot);
+    // A deactivated set shape back in play, as it was, with its new slot.
+    void Reactivate(std::int32_t index, std::uint32_t slot);
     // Puts an entry back in play with a new shape; false when it left its cells and must be re-added.
     bool Update(std::int32_t index, const WorldShape& s, bool trigger);
     void Deactivate(std::int32_t index) { _hot[static_cast<std::size_t>(index)].active = false; }
@@ -113,6 +120,9 @@ private:
     static constexpr std::uint32_t kIndexMask = 0x7FFFFFFFu;
 
     void Rebuild();
+    std::int32_t Push(Entry& e, const WorldShape& s, std::uint32_t slot, std::uint8_t layer, bool trigger);
+    // Where an entry's owner keeps its index here.
+    std::int32_t& IndexOf(const Entry& e);
     bool CellRange(const Aabb& box, int& x0, int& z0, int& x1, int& z1) const;
     std::uint32_t NextStamp();
     void ItemsOf(std::int32_t index, const Entry& e);

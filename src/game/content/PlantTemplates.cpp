@@ -63,7 +63,10 @@ const std::string& KindFile(const PlantData& kind, std::string& scratch) {
     return scratch;
 }
 
-void RegisterPlant(PlantData& kind, const std::string& name, int variant, const PlantTileSettings& tile) {
+// A plant object, for the authoring tools and for tiles that GenerateTile fills; the field's own
+// tiles keep their plants as records. Returns the plant's look.
+std::shared_ptr<engine::Mesh> RegisterPlant(PlantData& kind, const std::string& name, int variant,
+                                            const PlantTileSettings& tile) {
     auto mesh = PlantMeshes::Plant(kind, variant);
     const float radius = tile.plantRadius;
     PlantData* data = &kind;
@@ -80,33 +83,42 @@ void RegisterPlant(PlantData& kind, const std::string& name, int variant, const 
         trigger.SetStaticGrid(true);
         resource._visual = &root.AddComponent<PlantVisual>(mesh, PlantMeshes::Material());
     });
+    return mesh;
 }
 
-void RegisterTile(PlantData& kind, const PlantTileSettings& tile) {
+// `looks`: each of the kind's plant templates' name and mesh.
+void RegisterTile(PlantData& kind, const PlantTileSettings& tile,
+                  const std::vector<std::pair<const std::string*, std::shared_ptr<engine::Mesh>>>& looks) {
     std::vector<PlantPlacement> plan;
     CRandom random(SeedOf(kind.Id()));
     PlantsTile::PlanTile(
         kind, tile.sizeX, tile.sizeZ, tile.plantsCountX, tile.plantsCountZ, tile.delta, plan,
         [&random] { return random.Range(0, 100); },
         [&random](float a, float b) { return random.Range(a, b); });
-    struct Baked {
-        const engine::Prefab* plant;
-        engine::Vector3 position;
-        engine::Quaternion rotation;
-        engine::Vector3 scale;
-    };
-    std::vector<Baked> baked;
-    baked.reserve(plan.size());
+    auto baked = std::make_shared<std::vector<PlantsTile::BakedPlant>>();
+    baked->reserve(plan.size());
+    const auto& material = PlantMeshes::Material();
     for (const auto& p : plan) {
-        const engine::Prefab* plant = TemplateRegistry::Find(*p.plantTemplate);
-        if (!plant) continue; // registered just before; only a kind edited meanwhile could miss one
-        baked.push_back({plant, p.position, engine::math::AngleAxis(p.yaw, engine::math::Up),
-                         engine::Vector3(1 + p.scale)});
+        const auto look = std::find_if(looks.begin(), looks.end(),
+                                       [&p](const auto& l) { return *l.first == *p.plantTemplate; });
+        if (look == looks.end()) continue; // registered just before; only a kind edited meanwhile misses
+        PlantsTile::BakedPlant b;
+        b.position = p.position;
+        // As a plant object standing in the tile would be turned and grown.
+        b.rotation = engine::math::AngleAxis(p.yaw, engine::math::Up) * engine::math::Identity;
+        b.scale = engine::Vector3(1) * engine::Vector3(1 + p.scale);
+        b.radius = tile.plantRadius;
+        b.mesh = look->second;
+        b.material = material;
+        baked->push_back(std::move(b));
     }
-    const std::int64_t worth = static_cast<std::int64_t>(baked.size()) * kind.PlantCost();
+    const std::int64_t worth = static_cast<std::int64_t>(baked->size()) * kind.PlantCost();
     PlantData* data = &kind;
+    const int layer = PlantTemplates::PlantLayer();
     TemplateRegistry::Add(
-        kind.PlantTileTemplate(), [data, tile, worth, baked = std::move(baked)](engine::GameObject& root) {
+        kind.PlantTileTemplate(),
+        [data, tile, worth, layer, baked = std::shared_ptr<const std::vector<PlantsTile::BakedPlant>>(baked)](
+            engine::GameObject& root) {
             auto& t = root.AddComponent<PlantsTile>();
             t.sizeX = tile.sizeX;
             t.sizeZ = tile.sizeZ;
@@ -116,15 +128,8 @@ void RegisterTile(PlantData& kind, const PlantTileSettings& tile) {
             t.plantData = data;
             t._totalPlantCost = worth;
             t.fieldRoot = &root.transform();
-            engine::Scene& scene = root.scene();
-            for (const auto& b : baked) {
-                // A short name keeps every plant's object free of a heap-held name.
-                engine::GameObject& plant = scene.CreateGameObject("Plant", &root.transform());
-                b.plant->Build(plant);
-                engine::Transform& pt = plant.transform();
-                pt.SetLocalPositionAndRotation(b.position, b.rotation * pt.localRotation());
-                pt.SetLocalScale(pt.localScale() * b.scale);
-            }
+            t.bakedPlants = baked;
+            t.plantLayer = layer;
         });
 }
 
@@ -261,9 +266,12 @@ void PlantTemplates::Register(PlantData& kind, const PlantTileSettings& tile) {
             fmt::format("{}: /PlantTemplates: plant kind \"{}\" has no plant templates, so "
                         "its tiles could hold no plant",
                         KindFile(kind, file), kind.Id()));
-    for (std::size_t i = 0; i < kind.PlantTemplates().size(); ++i)
-        RegisterPlant(kind, kind.PlantTemplates()[i].plantTemplate, static_cast<int>(i), tile);
-    RegisterTile(kind, tile);
+    std::vector<std::pair<const std::string*, std::shared_ptr<engine::Mesh>>> looks;
+    for (std::size_t i = 0; i < kind.PlantTemplates().size(); ++i) {
+        const std::string& name = kind.PlantTemplates()[i].plantTemplate;
+        looks.emplace_back(&name, RegisterPlant(kind, name, static_cast<int>(i), tile));
+    }
+    RegisterTile(kind, tile, looks);
     RegisterSheaf(kind);
     RegisterCargo(kind);
 }

@@ -4,8 +4,10 @@
 // cargo prop. Tiles are baked once from the kind's settings with a generator seeded by the kind's
 // id, so every copy of a kind's tile is the same and its worth is known up front.
 //
-// A plant: HarvestResource, a trigger sphere on the static grid ("Plant" layer, tag Harvestable)
-// and a PlantVisual drawn by its field's instanced batches. A sheaf: HarvestResource + Sheaf, a
+// A tile carries its plants as a baked layout that the field keeps as packed records (a trigger
+// sphere each on the "Plant" layer, drawn by the field's instanced batches). A plant template, for
+// the authoring tools: HarvestResource, a trigger sphere on the static grid ("Plant" layer, tag
+// Harvestable) and a PlantVisual. A sheaf: HarvestResource + Sheaf, a
 // box collider and a body ("Sheaf" layer, tag Sheaf). A cargo prop: Prop with one renderer.
 #include <memory>
 #include <string_view>

@@ -50,12 +50,9 @@ void CropInclinator::Incline(HarvestResource& resource) {
     const float length = engine::math::Magnitude(_dir);
     _dir = length > 1e-5f ? _dir / length : engine::Vector3(0);
     engine::Vector3 axis = glm::cross(root.up(), _dir);
-    engine::Transform& plant = resource.transform();
-    engine::Quaternion standing = resource.RestLocalRotation();
-    if (engine::Transform* parent = plant.parent()) standing = parent->rotation() * standing;
     // A plant right under the harvester's centre has no direction to lean in: AngleAxis of a zero
     // axis is no turn.
-    resource.SetRotation(engine::math::AngleAxis(angle, axis) * standing);
+    resource.SetRotation(engine::math::AngleAxis(angle, axis) * resource.StandingRotation());
 }
 
 void CropInclinator::Release(HarvestResource& resource) {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "game/field/IPlantContact.h"
 
 namespace engine {
 class Collider;
@@ -15,7 +16,7 @@ namespace game {
 
 class HarvestResource;
 
-class CropInclinator : public engine::Component {
+class CropInclinator : public engine::Component, public IPlantContact {
 public:
     explicit CropInclinator(engine::GameObject& owner) : engine::Component(owner) {}
 
@@ -38,6 +39,8 @@ public:
     void Start() override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    void OnPlantStay(HarvestResource& plant) override { Incline(plant); }
+    void OnPlantExit(HarvestResource& plant) override { Release(plant); }
 
     float angle = 0;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/field/FieldPlants.h"
 #include "game/field/PlantVisual.h"
 #include "game/field/Sheaf.h"
 #include "game/records/PlantData.h"
@@ -14,7 +15,22 @@ void HarvestResource::Awake() {
 }
 
 void HarvestResource::RecordRestRotation() {
+    if (_field) return;
     _restLocalRotation = transform().localRotation();
+}
+
+engine::Quaternion HarvestResource::StandingRotation() const {
+    if (_field) return _restLocalRotation;
+    engine::Quaternion standing = _restLocalRotation;
+    if (engine::Transform* parent = transform().parent()) standing = parent->rotation() * standing;
+    return standing;
+}
+
+void HarvestResource::PointAt(FieldPlants& field, std::uint32_t plant) {
+    _field = &field;
+    _plant = plant;
+    _plantData = field.Kind(plant);
+    _restLocalRotation = field.Standing(plant);
 }
 
 std::int64_t HarvestResource::PlantCost() const {
@@ -26,7 +42,7 @@ std::int64_t HarvestResource::PlantCost() const {
 }
 
 engine::Vector3 HarvestResource::Position() const {
-    return transform().position();
+    return _field ? _field->Position(_plant) : transform().position();
 }
 
 bool HarvestResource::CanBeInclined() const {
@@ -34,16 +50,28 @@ bool HarvestResource::CanBeInclined() const {
 }
 
 void HarvestResource::SetRotation(const engine::Quaternion& rotation) {
+    if (_field) {
+        _field->SetRotation(_plant, rotation);
+        return;
+    }
     transform().SetRotation(rotation);
     if (PlantVisual* visual = _visual.Get()) visual->Refresh();
 }
 
 void HarvestResource::SetLocalRotation(const engine::Quaternion& rotation) {
+    if (_field) {
+        _field->SetRotation(_plant, rotation);
+        return;
+    }
     transform().SetLocalRotation(rotation);
     if (PlantVisual* visual = _visual.Get()) visual->Refresh();
 }
 
 void HarvestResource::Decommission() {
+    if (_field) {
+        _field->Gather(_plant);
+        return;
+    }
     gameObject().SetActive(false);
     if (_isSheaf) {
         if (Sheaf* sheaf = _sheaf.Get()) sheaf->Decommission();

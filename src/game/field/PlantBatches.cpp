@@ -4,8 +4,22 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/InstancedBatch.h"
+#include "game/field/FieldPlants.h"
 
 namespace game {
+
+PlantBatches::PlantBatches(engine::GameObject& owner) : engine::Component(owner) {}
+
+PlantBatches::~PlantBatches() = default;
+
+FieldPlants& PlantBatches::Plants() {
+    if (!_plants) _plants = std::make_unique<FieldPlants>(*this);
+    return *_plants;
+}
+
+void PlantBatches::OnDestroy() {
+    _plants.reset();
+}
 
 engine::InstancedBatch* PlantBatches::BatchFor(const std::shared_ptr<engine::Mesh>& mesh,
                                                const std::shared_ptr<engine::Material>& material) {

@@ -1,7 +1,7 @@
 #pragma once
 // The instanced batches a field's plants are drawn with: one per plant look (mesh and material),
-// made on first request as children of this object. Lives on the world's root, so the batches go
-// with the field.
+// made on first request as children of this object, and the field's plants themselves as packed
+// records (FieldPlants). Lives on the world's root, so both go with the field.
 #include <map>
 #include <memory>
 #include <utility>
@@ -17,9 +17,12 @@ class Mesh;
 
 namespace game {
 
+class FieldPlants;
+
 class PlantBatches : public engine::Component {
 public:
-    explicit PlantBatches(engine::GameObject& owner) : engine::Component(owner) {}
+    explicit PlantBatches(engine::GameObject& owner);
+    ~PlantBatches() override;
 
     // Side of the square chunks each batch culls by, in metres.
     float chunkSize = 16.0f;
@@ -30,11 +33,18 @@ public:
     // inverse is worked out once.
     engine::Matrix4 ToBatchSpace(const engine::Matrix4& world);
     int BatchCount() const { return static_cast<int>(_batches.size()); }
+    // The field's plants, made on first request.
+    FieldPlants& Plants();
+    bool HasPlants() const { return _plants != nullptr; }
+
+    // The plants leave the physics world with the field.
+    void OnDestroy() override;
 
 private:
     std::map<std::pair<const engine::Mesh*, const engine::Material*>, engine::InstancedBatch*> _batches;
     engine::Matrix4 _worldToBatch{1};
     bool _hasInverse = false;
+    std::unique_ptr<FieldPlants> _plants;
 };
 
 } // namespace game

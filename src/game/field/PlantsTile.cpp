@@ -1,6 +1,10 @@
 #include "game/field/PlantsTile.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "game/field/FieldPlants.h"
 #include "game/field/HarvestResource.h"
 #include "game/field/PlantBatches.h"
 #include "game/field/PlantVisual.h"
@@ -66,6 +71,61 @@ PlantBatches* PlantsTile::Batches() {
         _batches = GetComponentInParent<PlantBatches>();
     }
     return _batches.Get();
+}
+
+void PlantsTile::OnEnable() {
+    if (!bakedPlants) return;
+    PlantBatches* batches = Batches();
+    if (!batches) return;
+    if (!_planted) {
+        Plant(*batches);
+        return;
+    }
+    FieldPlants& plants = batches->Plants();
+    for (std::uint32_t i = 0; i < _plantCount; ++i) plants.SetInPlay(_firstPlant + i, true);
+}
+
+void PlantsTile::OnDisable() {
+    if (!_planted) return;
+    PlantBatches* batches = Batches();
+    if (!batches || !batches->HasPlants()) return;
+    FieldPlants& plants = batches->Plants();
+    for (std::uint32_t i = 0; i < _plantCount; ++i) plants.SetInPlay(_firstPlant + i, false);
+}
+
+// The numbers a plant object under this tile would have had: its matrix from the tile's, its
+// rotation and scale walked up the chain as the engine walks them, its sphere at its local centre.
+void PlantsTile::Plant(PlantBatches& batches) {
+    _planted = true;
+    FieldPlants& plants = batches.Plants();
+    const engine::Transform& tile = transform();
+    const engine::Matrix4& tileWorld = tile.localToWorldMatrix();
+    const engine::Quaternion tileRotation = tile.rotation();
+    _firstPlant = plants.Count();
+    FieldPlants::Placement p;
+    p.kind = plantData;
+    p.layer = plantLayer;
+    const engine::Mesh* lastMesh = nullptr;
+    const engine::Material* lastMaterial = nullptr;
+    for (const BakedPlant& b : *bakedPlants) {
+        const engine::Matrix4 local = glm::translate(engine::Matrix4(1), b.position) *
+                                      glm::mat4_cast(b.rotation) * glm::scale(engine::Matrix4(1), b.scale);
+        p.world = tileWorld * local;
+        p.standing = tileRotation * b.rotation;
+        engine::Vector3 scale = b.scale;
+        for (const engine::Transform* t = &tile; t; t = t->parent()) scale *= t->localScale();
+        p.scale = scale;
+        p.center = engine::Vector3(p.world * engine::Vector4(0, b.radius, 0, 1));
+        const engine::Vector3 size = glm::abs(scale);
+        p.radius = std::fabs(b.radius) * std::max({size.x, size.y, size.z});
+        if (b.mesh.get() != lastMesh || b.material.get() != lastMaterial) {
+            lastMesh = b.mesh.get();
+            lastMaterial = b.material.get();
+            p.batch = batches.BatchFor(b.mesh, b.material);
+        }
+        plants.Add(p);
+    }
+    _plantCount = plants.Count() - _firstPlant;
 }
 
 void PlantsTile::GenerateTile() {

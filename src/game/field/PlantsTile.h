@@ -1,8 +1,11 @@
 #pragma once
 // A ready-made square of plants of one kind, the unit the play field is filled with. Its worth is
-// worked out when the tile is made, so filling a field never counts plants.
+// worked out when the tile is made, so filling a field never counts plants. A tile the content bakes
+// carries its plants as a shared layout and hands them to the field's packed records (FieldPlants)
+// the first time it comes into play; a tile that GenerateTile fills holds plant objects instead.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,8 +13,10 @@
 #include "game/field/PlantPlacement.h"
 
 namespace engine {
+class Material;
+class Mesh;
 class Transform;
-}
+} // namespace engine
 
 namespace game {
 
@@ -31,6 +36,18 @@ public:
     PlantData* plantData = nullptr;
     std::int64_t _totalPlantCost = 0;
     engine::Ref<engine::Transform> fieldRoot;
+
+    // One plant of a baked tile, in the tile's space.
+    struct BakedPlant {
+        engine::Vector3 position{0};
+        engine::Quaternion rotation{1, 0, 0, 0};
+        engine::Vector3 scale{1};
+        float radius = 0.5f; // of its trigger sphere, which sits on the ground
+        std::shared_ptr<engine::Mesh> mesh;
+        std::shared_ptr<engine::Material> material;
+    };
+    std::shared_ptr<const std::vector<BakedPlant>> bakedPlants;
+    int plantLayer = 0;
 
     std::int64_t TotalPlantCost() const { return _totalPlantCost; }
     // The batches that draw this tile's plants (found once per tile, not once per plant).
@@ -60,9 +77,22 @@ public:
 
     static constexpr const char* kCreatorName = "PlantsTileCreator";
 
+    // The baked plants' records in the field: the first one's index and how many (0 before the tile
+    // first came into play).
+    std::uint32_t FirstPlant() const { return _firstPlant; }
+    std::uint32_t PlantCount() const { return _plantCount; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    void Plant(PlantBatches& batches);
+
     engine::Ref<PlantBatches> _batches;
     bool _lookedForBatches = false;
+    bool _planted = false;
+    std::uint32_t _firstPlant = 0;
+    std::uint32_t _plantCount = 0;
 };
 
 } // namespace game

@@ -511,6 +511,10 @@ void HarvesterMachine::OnTriggerEnter(engine::Collider& other) {
     }
 }
 
+void HarvesterMachine::OnPlantEnter(HarvestResource& plant) {
+    if (!_isDead) Gather(plant);
+}
+
 void HarvesterMachine::CheckWhoWillDie(HarvesterMachine& other) {
     if (other.IsDead() || _isDead) return;
     const engine::Vector3 f = Forward();

@@ -19,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "game/field/CloseWalls.h"
+#include "game/field/IPlantContact.h"
 #include "game/framework/Signal.h"
 #include "game/framework/UpdateSystem.h"
 #include "game/harvester/HarvesterServices.h"
@@ -45,7 +46,10 @@ class PlantData;
 class SkinData;
 class TruckTrail;
 
-class HarvesterMachine : public TruckPart, public IUpdatable, public Steerer::IHarvester {
+class HarvesterMachine : public TruckPart,
+                         public IUpdatable,
+                         public Steerer::IHarvester,
+                         public IPlantContact {
 public:
     static constexpr int MaxLevel = 4;
     static constexpr float VisibilityRadius = 3;
@@ -221,6 +225,8 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // A field plant met one of its colliders: gathered, as a plant object's contact would be.
+    void OnPlantEnter(HarvestResource& plant) override;
     // The post-explosion countdown.
     void OnSystemUpdate(float deltaTime) override;
 

@@ -9,7 +9,9 @@
 #include "engine/core/Transform.h"
 #include "game/content/WorldTemplates.h"
 #include "game/field/BoundsManager.h"
+#include "game/field/FieldPlants.h"
 #include "game/field/HarvestResource.h"
+#include "game/field/PlantBatches.h"
 #include "game/field/PlantsTile.h"
 #include "game/field/PlayField.h"
 #include "game/progress/LevelsSettings.h"
@@ -53,11 +55,12 @@ TEST(FieldContentTest, EveryLevelsWorldBuildsAndFillsInsideItsBounds) {
         for (const auto& dot : field->HarvesterSpawnDots())
             EXPECT_TRUE(field->CheckPointInBounds(dot->position(), 1, fixed))
                 << "spawn point " << dot->position().x << ", " << dot->position().z;
-        std::vector<HarvestResource*> plants;
-        copy.GetComponentsInChildren(plants);
+        FieldPlants& plants = copy.GetComponent<PlantBatches>()->Plants();
+        EXPECT_EQ(plants.Count(), field->PlacedPlants());
         int outside = 0;
-        for (auto* p : plants) outside += field->CheckPointInBounds(p->Position(), 0.2f, fixed) ? 0 : 1;
-        EXPECT_EQ(outside, 0) << "of " << plants.size() << " plants";
+        for (std::uint32_t i = 0; i < plants.Count(); ++i)
+            outside += field->CheckPointInBounds(plants.Position(i), 0.2f, fixed) ? 0 : 1;
+        EXPECT_EQ(outside, 0) << "of " << plants.Count() << " plants";
         engine::Bounds box = field->GetWorldBounds();
         EXPECT_GT(box.size().x, 100);
         clean.scene->DestroyImmediate(copy);

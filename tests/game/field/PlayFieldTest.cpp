@@ -8,7 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/InstancedBatch.h"
+#include "game/field/FieldPlants.h"
 #include "game/field/HarvestResource.h"
+#include "game/field/IPlantContact.h"
 #include "game/field/PlantBatches.h"
 #include "game/field/PlantVisual.h"
 #include "game/field/PlantsTile.h"
@@ -69,10 +71,15 @@ protected:
         }
         return kinds;
     }
-    static std::vector<HarvestResource*> Plants(const PlayField& field) {
-        std::vector<HarvestResource*> plants;
-        field.gameObject().GetComponentsInChildren(plants);
-        return plants;
+    // A field of one group of `places` tiles of kind a, filled.
+    PlayField& FilledWithA(int places) {
+        AddLevel("L", {{a.get(), 1}});
+        PlayField& field = MakeField(1, places);
+        field.GenerateField(levels, "L");
+        return field;
+    }
+    static FieldPlants& Plants(const PlayField& field) {
+        return field.gameObject().GetComponent<PlantBatches>()->Plants();
     }
 
     fieldtest::CleanField clean;
@@ -132,7 +139,8 @@ TEST_F(PlayFieldTest, FieldTotalIsTheWorthOfEveryPlacedPlant) {
     std::vector<PlantsTile*> placed;
     field.gameObject().GetComponentsInChildren(placed);
     for (PlantsTile* t : placed) tiles += t->TotalPlantCost();
-    for (HarvestResource* p : Plants(field)) plants += p->PlantCost();
+    FieldPlants& records = Plants(field);
+    for (std::uint32_t i = 0; i < records.Count(); ++i) plants += records.Resource(i).PlantCost();
     EXPECT_EQ(placed.size(), 20u);
     EXPECT_EQ(ResourcesSystem::TotalPlantCost(), tiles);
     EXPECT_EQ(ResourcesSystem::TotalPlantCost(), plants);
@@ -142,6 +150,7 @@ TEST_F(PlayFieldTest, FieldTotalIsTheWorthOfEveryPlacedPlant) {
 TEST_F(PlayFieldTest, TilesStandTurnedOnTheirPlacesWithTheirTriggersWhereThePlantsAre) {
     AddLevel("L", {{a.get(), 1}});
     auto& root = clean.scene->CreateGameObject("World");
+    root.AddComponent<PlantBatches>();
     auto& field = root.AddComponent<PlayField>();
     auto& place = clean.scene->CreateGameObject("Place", &root.transform());
     place.transform().SetLocalPosition({20, 0, 10});
@@ -154,21 +163,22 @@ TEST_F(PlayFieldTest, TilesStandTurnedOnTheirPlacesWithTheirTriggersWhereThePlan
     // A 90 degree yaw turns the tile's +X onto world -Z.
     engine::Vector3 tileX = tile->transform().TransformDirection(engine::math::Right);
     EXPECT_NEAR(tileX.z, -1, 1e-5f);
-    for (HarvestResource* plant : Plants(field)) {
-        engine::Vector3 at = plant->Position();
+    FieldPlants& plants = Plants(field);
+    ASSERT_EQ(plants.Count(), 9u);
+    for (std::uint32_t i = 0; i < plants.Count(); ++i) {
+        engine::Vector3 at = plants.Position(i);
         EXPECT_LT(engine::math::Distance(at, {20, 0, 10}), 4.0f);
         engine::RaycastHit hit;
         ASSERT_TRUE(engine::Physics::Raycast(at + engine::Vector3(0, 5, 0), engine::math::Down, hit, 10));
-        EXPECT_EQ(&hit.collider->gameObject(), &plant->gameObject());
+        EXPECT_NE(hit.triggerSet, nullptr);
+        EXPECT_EQ(hit.shape, i);
     }
 }
 
 TEST_F(PlayFieldTest, AGatheredPlantLeavesTheFieldAndItsBatch) {
-    AddLevel("L", {{a.get(), 1}});
-    PlayField& field = MakeField(1, 2);
-    field.GenerateField(levels, "L");
-    auto plants = Plants(field);
-    ASSERT_EQ(plants.size(), 18u);
+    PlayField& field = FilledWithA(2);
+    FieldPlants& plants = Plants(field);
+    ASSERT_EQ(plants.Count(), 18u);
     std::vector<engine::InstancedBatch*> batches;
     field.gameObject().GetComponentsInChildren(batches);
     auto drawn = [&batches] {
@@ -178,13 +188,18 @@ TEST_F(PlayFieldTest, AGatheredPlantLeavesTheFieldAndItsBatch) {
     };
     EXPECT_EQ(drawn(), 18);
 
-    plants[3]->Decommission();
-    EXPECT_FALSE(plants[3]->gameObject().activeSelf());
-    EXPECT_FALSE(plants[3]->_visual->IsShown());
+    EXPECT_TRUE(plants.IsShown(3));
+    plants.Resource(3).Decommission();
+    EXPECT_TRUE(plants.IsGathered(3));
+    EXPECT_FALSE(plants.IsShown(3));
+    EXPECT_EQ(plants.GatheredCount(), 1u);
     EXPECT_EQ(drawn(), 17);
     engine::RaycastHit hit;
-    EXPECT_FALSE(engine::Physics::Raycast(plants[3]->Position() + engine::Vector3(0, 5, 0),
-                                          engine::math::Down, hit, 4.9f));
+    EXPECT_FALSE(engine::Physics::Raycast(plants.Position(3) + engine::Vector3(0, 5, 0), engine::math::Down,
+                                          hit, 4.9f));
+    plants.Resource(3).Decommission(); // twice is once
+    EXPECT_EQ(plants.GatheredCount(), 1u);
+    EXPECT_EQ(drawn(), 17);
 }
 
 TEST_F(PlayFieldTest, ALevelAskingTooMuchFillsWhatItCanAndSaysSo) {
@@ -213,4 +228,75 @@ TEST_F(PlayFieldTest, WithoutBoundsEveryPointIsInsideAndNoWallIsNear) {
     walls.LeftWall = engine::Vector3(1);
     field.CheckWalls(walls, {0, 0, 0}, engine::math::Forward, 5);
     EXPECT_FALSE(walls.HasAny());
+}
+
+namespace {
+// Gathers every field plant its colliders meet, and notes the plants it hears leave.
+struct Gatherer : engine::Component, IPlantContact {
+    explicit Gatherer(engine::GameObject& go) : engine::Component(go) {}
+    std::vector<std::uint32_t> entered, left;
+    void OnPlantEnter(HarvestResource& plant) override {
+        entered.push_back(plant.FieldPlant());
+        plant.Decommission();
+    }
+    void OnPlantExit(HarvestResource& plant) override { left.push_back(plant.FieldPlant()); }
+};
+} // namespace
+
+TEST_F(PlayFieldTest, FieldPlantsMeetTheCollidersOfABodyAndAreGatheredThroughThem) {
+    FieldPlants& plants = Plants(FilledWithA(1));
+    ASSERT_EQ(plants.Count(), 9u);
+
+    // A body whose child trigger covers the tile's west column (the tile is 5 m square at the origin).
+    auto& vehicle = clean.scene->CreateGameObject("Vehicle");
+    vehicle.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    auto& gatherer = vehicle.AddComponent<Gatherer>();
+    auto& reel = clean.scene->CreateGameObject("Reel", &vehicle.transform());
+    reel.transform().SetLocalPosition({-1.6f, 0.5f, 0});
+    auto& box = reel.AddComponent<engine::BoxCollider>();
+    box.SetSize({0.6f, 1, 5});
+    box.SetIsTrigger(true);
+    engine::FrameLoop::RunFrame(*clean.scene, engine::Time::fixedDeltaTime);
+
+    ASSERT_EQ(gatherer.entered.size(), 3u);
+    for (std::uint32_t i = 0; i < plants.Count(); ++i) {
+        const bool west = plants.Position(i).x < -0.5f;
+        EXPECT_EQ(plants.IsGathered(i), west) << "plant " << i;
+        EXPECT_EQ(plants.IsShown(i), !west) << "plant " << i;
+    }
+    EXPECT_EQ(plants.GatheredCount(), 3u);
+    // Gathered at their first contact, so no contact of theirs lasts into the next step.
+    EXPECT_EQ(gatherer.left, gatherer.entered);
+    engine::FrameLoop::RunFrame(*clean.scene, engine::Time::fixedDeltaTime);
+    EXPECT_EQ(gatherer.entered.size(), 3u);
+    EXPECT_EQ(engine::Physics::GetStats().pairs, 0);
+}
+
+// A pooled skin takes its reel from one harvester to another: the reel's contacts follow it.
+TEST_F(PlayFieldTest, AColliderMovedUnderAnotherBodyIsHeardByThatBody) {
+    FieldPlants& plants = Plants(FilledWithA(1));
+    Gatherer* gatherers[2] = {};
+    engine::Transform* roots[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto& vehicle = clean.scene->CreateGameObject(i == 0 ? "First" : "Second");
+        vehicle.transform().SetPosition({0, 0, 20.0f * static_cast<float>(i + 1)});
+        vehicle.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+        gatherers[i] = &vehicle.AddComponent<Gatherer>();
+        roots[i] = &vehicle.transform();
+    }
+    auto& reel = clean.scene->CreateGameObject("Reel", roots[0]);
+    auto& box = reel.AddComponent<engine::BoxCollider>();
+    box.SetSize({1, 1, 1});
+    box.SetIsTrigger(true);
+    for (int pass = 0; pass < 2; ++pass) {
+        reel.transform().SetParent(roots[pass], false);
+        engine::Physics::SyncTransforms();
+        // Over one plant of the tile, then the next one along.
+        reel.transform().SetPosition(plants.Position(static_cast<std::uint32_t>(pass)) +
+                                     engine::Vector3(0, 0.5f, 0));
+        engine::FrameLoop::RunFrame(*clean.scene, engine::Time::fixedDeltaTime);
+        ASSERT_EQ(gatherers[pass]->entered.size(), 1u) << "pass " << pass;
+        EXPECT_EQ(gatherers[pass]->entered[0], static_cast<std::uint32_t>(pass));
+    }
+    EXPECT_EQ(gatherers[0]->entered.size(), 1u);
 }

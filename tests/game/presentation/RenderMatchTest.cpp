@@ -19,7 +19,9 @@
 #include "game/content/HarvesterTemplate.h"
 #include "game/content/TruckTemplate.h"
 #include "game/content/VisualScene.h"
+#include "game/field/FieldPlants.h"
 #include "game/field/HarvestResource.h"
+#include "game/field/PlantBatches.h"
 #include "game/field/PlantVisual.h"
 #include "game/field/PlayField.h"
 #include "game/field/ResourcesSystem.h"
@@ -236,13 +238,12 @@ TEST_F(RenderMatchTest, AGatheredPlantIsNoLongerDrawn) {
     h.m_Collider->SetEnabled(false);
     engine::Application::SetQualityLevel(0, true);
     // A plant far from the harvester, seen from just above it by a camera of our own.
+    FieldPlants& plants = scene->FindObjectOfType<PlantBatches>()->Plants();
     HarvestResource* plant = nullptr;
-    std::vector<HarvestResource*> all;
-    scene->FindObjectsOfType(all);
-    for (HarvestResource* r : all)
-        if (!r->IsSheaf() && r->_visual && r->_visual->IsShown() &&
-            engine::math::Distance(r->Position(), h.Position()) > 30) {
-            plant = r;
+    std::uint32_t index = 0;
+    for (; index < plants.Count(); ++index)
+        if (plants.IsShown(index) && engine::math::Distance(plants.Position(index), h.Position()) > 30) {
+            plant = &plants.Resource(index);
             break;
         }
     ASSERT_NE(plant, nullptr);
@@ -259,7 +260,7 @@ TEST_F(RenderMatchTest, AGatheredPlantIsNoLongerDrawn) {
     engine::Image after = Frame();
     Keep(before, "plant_before");
     Keep(after, "plant_after");
-    EXPECT_FALSE(plant->_visual->IsShown());
+    EXPECT_FALSE(plants.IsShown(index));
     EXPECT_EQ(device().stats().instances, instances - 1);
     long changed = 0;
     const int w = before.width * 3 / 5, hgt = before.height * 3 / 5;

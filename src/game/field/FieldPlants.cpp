@@ -1,0 +1,165 @@
+#include "game/field/FieldPlants.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "game/field/HarvestResource.h"
+#include "game/field/IPlantContact.h"
+#include "game/field/PlantBatches.h"
+
+namespace game {
+
+FieldPlants::FieldPlants(PlantBatches& batches) : _batches(batches) {}
+
+FieldPlants::~FieldPlants() = default;
+
+void FieldPlants::Reserve(std::size_t plants) {
+    _kind.reserve(plants);
+    _position.reserve(plants);
+    _standing.reserve(plants);
+    _scale.reserve(plants);
+    _batch.reserve(plants);
+    _instance.reserve(plants);
+    _gathered.reserve((plants + 63) / 64);
+    if (_triggers) _triggers->Reserve(plants);
+}
+
+std::uint32_t FieldPlants::Add(const Placement& p) {
+    if (!_triggers) {
+        _triggers.emplace(p.layer, *this);
+        _triggers->Reserve(_kind.capacity());
+    }
+    const auto plant = static_cast<std::uint32_t>(_kind.size());
+    _kind.push_back(p.kind);
+    _position.emplace_back(p.world[3]);
+    _standing.push_back(p.standing);
+    _scale.push_back(p.scale);
+    std::uint16_t batch = kNoBatch;
+    if (p.batch) {
+        for (std::size_t i = 0; i < _batchList.size(); ++i)
+            if (_batchList[i].Get() == p.batch) batch = static_cast<std::uint16_t>(i);
+        if (batch == kNoBatch && _batchList.size() < kNoBatch) {
+            batch = static_cast<std::uint16_t>(_batchList.size());
+            _batchList.emplace_back(p.batch);
+        }
+    }
+    _batch.push_back(batch);
+    _instance.emplace_back();
+    if ((plant & 63) == 0) _gathered.push_back(0);
+    _triggers->AddSphere(p.center, p.radius);
+    Show(plant, p.world);
+    return plant;
+}
+
+void FieldPlants::Show(std::uint32_t plant, const engine::Matrix4& world) {
+    if (_batch[plant] == kNoBatch) return;
+    if (engine::InstancedBatch* batch = _batchList[_batch[plant]].Get())
+        _instance[plant] = batch->Add(_batches.ToBatchSpace(world));
+}
+
+void FieldPlants::SetInPlay(std::uint32_t plant, bool inPlay) {
+    if (plant >= Count() || IsGathered(plant)) return;
+    _triggers->SetInPlay(plant, inPlay);
+    engine::InstancedBatch* batch = _batch[plant] == kNoBatch ? nullptr : _batchList[_batch[plant]].Get();
+    if (!batch) return;
+    if (inPlay && !batch->Contains(_instance[plant])) {
+        const engine::Matrix4 world = glm::translate(engine::Matrix4(1), _position[plant]) *
+                                      glm::mat4_cast(_standing[plant]) *
+                                      glm::scale(engine::Matrix4(1), _scale[plant]);
+        Show(plant, world);
+    } else if (!inPlay) {
+        batch->Remove(_instance[plant]);
+        _instance[plant] = {};
+    }
+}
+
+void FieldPlants::Gather(std::uint32_t plant) {
+    if (plant >= Count() || IsGathered(plant)) return;
+    _gathered[plant >> 6] |= std::uint64_t{1} << (plant & 63);
+    ++_gatheredCount;
+    if (_batch[plant] != kNoBatch)
+        if (engine::InstancedBatch* batch = _batchList[_batch[plant]].Get()) batch->Remove(_instance[plant]);
+    _instance[plant] = {};
+    // Last: the colliders still touching it hear it go, and one may bend it back upright.
+    _triggers->SetInPlay(plant, false);
+}
+
+void FieldPlants::SetRotation(std::uint32_t plant, const engine::Quaternion& rotation) {
+    if (plant >= Count() || IsGathered(plant) || _batch[plant] == kNoBatch) return;
+    engine::InstancedBatch* batch = _batchList[_batch[plant]].Get();
+    if (!batch || !_instance[plant]) return;
+    const engine::Matrix4 world = glm::translate(engine::Matrix4(1), _position[plant]) *
+                                  glm::mat4_cast(rotation) * glm::scale(engine::Matrix4(1), _scale[plant]);
+    batch->SetMatrix(_instance[plant], _batches.ToBatchSpace(world));
+}
+
+bool FieldPlants::IsShown(std::uint32_t plant) const {
+    if (plant >= Count() || _batch[plant] == kNoBatch) return false;
+    const engine::InstancedBatch* batch = _batchList[_batch[plant]].Get();
+    return batch && batch->Contains(_instance[plant]);
+}
+
+HarvestResource& FieldPlants::Resource(std::uint32_t plant) {
+    HarvestResource* handle = _handle.Get();
+    if (!handle) {
+        // Asleep under the field's root: a stand-in, never a plant of its own.
+        engine::GameObject& go =
+            _batches.gameObject().scene().CreateGameObject("Plant", &_batches.transform());
+        go.SetActive(false);
+        handle = &go.AddComponent<HarvestResource>();
+        _handle = handle;
+    }
+    handle->PointAt(*this, plant);
+    return *handle;
+}
+
+const FieldPlants::Listeners& FieldPlants::ListenersOf(engine::Collider& other) {
+    Listeners& l = _listeners[(reinterpret_cast<std::uintptr_t>(&other) >> 4) & 63];
+    engine::Rigidbody* body = other.attachedRigidbody();
+    if (l.collider == &other && l.alive.Get() == &other && l.body == body) return l;
+    l = Listeners{};
+    l.collider = &other;
+    l.alive = &other;
+    l.body = body;
+    // The collider's own object, then its body's when that is another, as trigger callbacks go.
+    engine::GameObject* objects[2] = {&other.gameObject(), nullptr};
+    if (body && &body->gameObject() != objects[0]) objects[1] = &body->gameObject();
+    for (engine::GameObject* go : objects) {
+        if (!go) continue;
+        for (const auto& component : go->components()) {
+            auto* contact = dynamic_cast<IPlantContact*>(component.get());
+            if (!contact || l.count == 4) continue;
+            l.contact[l.count] = contact;
+            l.component[l.count] = component.get();
+            ++l.count;
+        }
+    }
+    return l;
+}
+
+void FieldPlants::OnSetContact(engine::TriggerSet::Contact type, engine::Collider& other,
+                               std::uint32_t plant) {
+    // A copy: a listener's own doings (a gather ending other contacts) may refill the table.
+    const Listeners l = ListenersOf(other);
+    for (int i = 0; i < l.count; ++i) {
+        engine::Component* component = l.component[i].Get();
+        if (!component || component->IsDestroying()) continue;
+        HarvestResource& resource = Resource(plant);
+        switch (type) {
+        case engine::TriggerSet::Contact::Enter:
+            l.contact[i]->OnPlantEnter(resource);
+            break;
+        case engine::TriggerSet::Contact::Stay:
+            l.contact[i]->OnPlantStay(resource);
+            break;
+        case engine::TriggerSet::Contact::Exit:
+            l.contact[i]->OnPlantExit(resource);
+            break;
+        }
+    }
+}
+
+} // namespace game
