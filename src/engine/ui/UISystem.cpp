@@ -30,7 +30,12 @@ void UISystem::Install() {
     if (_routeSystem) return;
     _routeSystem = FrameLoop::AddSystem(
         Stage::PumpEvents,
-        [this](float) { _router.FeedPointer(Input::GetMouseButton(0), Input::mousePosition()); },
+        [this](float) {
+            const bool held = Input::GetMouseButton(0);
+            // A quick click on a slow frame brings its press and release in the same frame: still a tap.
+            if (!held && Input::GetMouseButtonDown(0)) _router.FeedPointer(true, Input::mousePosition());
+            _router.FeedPointer(held, Input::mousePosition());
+        },
         Input::BeginFrameOrder + 1);
     _layoutSystem = FrameLoop::AddSystem(
         Stage::Late,

@@ -22,6 +22,7 @@
 #include "game/ui/gameover/GameOverUI.h"
 #include "game/ui/gameover/TimeoutUI.h"
 #include "game/ui/hud/PausePopup.h"
+#include "game/ui/menu/MainMenuUI.h"
 #include "game/ui/revive/ReviveScreen.h"
 #include "game/ui/screens/BackStack.h"
 #include "game/ui/screens/SaveNotice.h"
@@ -307,4 +308,19 @@ TEST(FlowScreensTest, EscapeClosesTheNewestOpenThingThenAsksToQuitAndInAMatchPau
     escape();
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     sub.Dispose();
+}
+
+// A quick click on a slow frame: the press and the release arrive before the same frame. The button
+// still takes it.
+TEST(FlowScreensTest, AClickWhosePressAndReleaseShareAFramePressesTheButton) {
+    ScreensWorld w;
+    auto* menu = w.Find<MainMenuUI>();
+    ASSERT_TRUE(menu && menu->playButton);
+    w.RunUntil([&] { return !menu->InputBlocked(); });
+    const Vector2 at = ScreenAutopilot::ScreenCentre(*menu->playButton);
+    engine::Input::FeedPointer(true, at);
+    engine::Input::FeedPointer(false, at);
+    w.Frame();
+    w.RunUntil([&] { return w.gm->CurrentState() == GameState::GamePlay; }, 5);
+    EXPECT_EQ(w.gm->CurrentState(), GameState::GamePlay);
 }
