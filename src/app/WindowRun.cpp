@@ -40,6 +40,7 @@
 #include "game/opponents/BotTasks.h"
 #include "game/presentation/GPUMaterialChanger.h"
 #include "game/presentation/debug/DebugOptions.h"
+#include "game/progress/GameData.h"
 #include "game/progress/LevelData.h"
 #include "game/progress/LevelsSettings.h"
 #include "game/records/GameFlow.h"
@@ -110,10 +111,16 @@ struct Game {
         if (!levelId.empty())
             if (game::IngameManager* ingame = game::IngameManager::Instance())
                 ingame->SetCurrentLevelId(levelId);
-        if (built.manager && botLab)
-            // The lab is a match at once, and again after its result's collect.
+        if (built.manager)
             flow = built.manager->StateChanged().Subscribe([this](const game::GameManager::StateChange& c) {
-                if (c.newGameState == game::GameState::MainMenu)
+                // Nothing a match earned is lost to a crash of the program: the result (best, world
+                // place) is saved at the game over, the crops the menu brought home and the field
+                // they opened when the next match starts.
+                if (c.newGameState == game::GameState::GameOver ||
+                    c.newGameState == game::GameState::GamePrepare)
+                    game::GameData::Save();
+                // The lab is a match at once, and again after its result's collect.
+                if (botLab && c.newGameState == game::GameState::MainMenu)
                     engine::Dispatcher::Timer(0, [this] { StartMatch(); });
             });
         // Nobody at the controls: the screens' autopilot presses play, as the headless run does.
