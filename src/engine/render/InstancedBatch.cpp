@@ -1,5 +1,6 @@
 #include "engine/render/InstancedBatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -39,6 +40,7 @@ InstancedBatch::~InstancedBatch() {
     for (Chunk& c : _chunks) {
         gl::DeferDeleteBuffer(c.buffer, c.generation);
         gl::DeferDeleteVertexArray(c.vertexArray, c.generation);
+        gl::DeferDeleteVertexArray(c.leanVertexArray, c.generation);
     }
 }
 
@@ -63,8 +65,13 @@ std::uint32_t InstancedBatch::ChunkFor(const Vector3& p) {
 }
 
 void InstancedBatch::Grow(Chunk& chunk, const Matrix4& m) {
-    // The mesh sphere under the instance matrix, as a box.
+    // The mesh sphere under the instance matrix, as a box; grown over the lean stand-in, which may
+    // reach a little beyond the mesh.
     BoundingSphere s = _mesh ? _mesh->boundingSphere() : BoundingSphere{};
+    if (_mesh && _mesh->lean) {
+        const BoundingSphere& l = _mesh->lean->boundingSphere();
+        s.radius = std::max(s.radius, math::Magnitude(l.position - s.position) + l.radius);
+    }
     float scale = std::sqrt(std::max({math::SqrMagnitude(Vector3(m[0])), math::SqrMagnitude(Vector3(m[1])),
                                       math::SqrMagnitude(Vector3(m[2]))}));
     Vector3 c = Vector3(m * Vector4(s.position, 1));
@@ -200,7 +207,7 @@ void InstancedBatch::SetMesh(std::shared_ptr<Mesh> mesh) {
     for (Chunk& c : _chunks) {
         c.hasBounds = false;
         for (const InstanceData& d : c.data) Grow(c, Unpack(d));
-        c.meshBuffer = 0;
+        c.meshBuffer = c.leanMeshBuffer = 0;
     }
 }
 

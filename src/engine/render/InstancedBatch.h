@@ -5,7 +5,8 @@
 // plane; each frame only the chunks inside the camera's frustum are drawn, one draw call each, so
 // the cost of a frame follows what the camera sees, not how many instances exist. Removing an
 // instance (an object picked up) takes it out of its chunk at once: it is not drawn from the next
-// frame on. Editing touches only that chunk's upload.
+// frame on. Editing touches only that chunk's upload. A chunk far from the camera draws the mesh's
+// lean stand-in (Mesh::lean) in its one draw call, so detail levels cost no draw calls.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -71,6 +72,7 @@ public:
         Bounds bounds;                     // local; grows on add, kept on remove (conservative)
         bool hasBounds = false;
         unsigned buffer = 0, vertexArray = 0, meshBuffer = 0;
+        unsigned leanVertexArray = 0, leanMeshBuffer = 0; // the same instances over the lean mesh
         std::uint32_t generation = 0;
         std::size_t capacity = 0;
         bool dirty = true;

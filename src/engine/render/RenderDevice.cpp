@@ -745,30 +745,38 @@ void RenderDevice::Impl::DrawRenderer(const MeshRenderer& r, int sub, GLint mode
 void RenderDevice::Impl::DrawBatch(InstancedBatch& b, const Frustum& f, bool shadowPass) {
     const Mesh& mesh = *b.mesh();
     if (!gl::MeshGpu::Ensure(mesh)) return;
-    const gl::MeshGpu& mg = *mesh.gpu();
+    const Mesh* lean = mesh.lean && gl::MeshGpu::Ensure(*mesh.lean) ? mesh.lean.get() : nullptr;
+    // Quality 0 draws every chunk lean; otherwise the chunks wholly beyond the mesh's distance.
+    const float leanFrom = Application::GetQualityLevel() < 1 ? -1 : mesh.leanDistance * mesh.leanDistance;
     const Matrix4& model = b.transform().localToWorldMatrix();
     SetMatrix(shadowPass ? depth.model : surface.model, model);
-    const long tris = mesh.triangleCount();
     const bool identity = model == Matrix4(1); // the usual field: skip a transform per chunk
     for (InstancedBatch::Chunk& c : b.chunks()) {
         if (c.data.empty()) continue;
-        if (!f.Intersects(identity ? c.bounds : TransformBounds(model, c.bounds))) {
+        const Bounds bounds = identity ? c.bounds : TransformBounds(model, c.bounds);
+        if (!f.Intersects(bounds)) {
             if (!shadowPass) ++stats.culledChunks;
             continue;
         }
         if (c.generation != gl::ContextGeneration()) {
-            c.buffer = c.vertexArray = c.meshBuffer = 0;
+            c.buffer = c.vertexArray = c.meshBuffer = c.leanVertexArray = c.leanMeshBuffer = 0;
             c.capacity = 0;
             c.dirty = true;
             c.generation = gl::ContextGeneration();
         }
+        const bool useLean =
+            lean && math::SqrMagnitude(bounds.ClosestPoint(cameraPos) - cameraPos) >= leanFrom;
+        const gl::MeshGpu& mg = *(useLean ? lean : &mesh)->gpu();
+        // Each level keeps its own vertex array over the one instance buffer.
+        unsigned& vertexArray = useLean ? c.leanVertexArray : c.vertexArray;
+        unsigned& meshBuffer = useLean ? c.leanMeshBuffer : c.meshBuffer;
         if (!c.buffer) glGenBuffers(1, &c.buffer);
-        if (!c.vertexArray) glGenVertexArrays(1, &c.vertexArray);
-        glBindVertexArray(c.vertexArray);
-        if (c.meshBuffer != mg.vertexBuffer) {
+        if (!vertexArray) glGenVertexArrays(1, &vertexArray);
+        glBindVertexArray(vertexArray);
+        if (meshBuffer != mg.vertexBuffer) {
             mg.BindMeshAttribs();
             gl::BindInstanceAttribs(c.buffer);
-            c.meshBuffer = mg.vertexBuffer;
+            meshBuffer = mg.vertexBuffer;
         }
         if (c.dirty) {
             glBindBuffer(GL_ARRAY_BUFFER, c.buffer);
@@ -785,7 +793,7 @@ void RenderDevice::Impl::DrawBatch(InstancedBatch& b, const Frustum& f, bool sha
         auto n = static_cast<GLsizei>(c.data.size());
         glDrawElementsInstanced(GL_TRIANGLES, mg.indexCount, GL_UNSIGNED_INT, nullptr, n);
         constantsDirty = true;
-        CountDraw(tris * n, n, shadowPass);
+        CountDraw(static_cast<long>(mg.indexCount / 3) * n, n, shadowPass);
         if (!shadowPass) ++stats.visibleChunks;
     }
 }
