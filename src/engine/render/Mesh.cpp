@@ -230,10 +230,15 @@ void MeshBuilder::Append(const MeshBuilder& other) {
     _positions.insert(_positions.end(), other._positions.begin(), other._positions.end());
     _colors.insert(_colors.end(), other._colors.begin(), other._colors.end());
     for (std::uint32_t s : other._subMeshStarts) _subMeshStarts.push_back(s + offset);
+    for (std::uint32_t s : other._pieceStarts) _pieceStarts.push_back(s + offset);
 }
 
 void MeshBuilder::NextSubMesh() {
     _subMeshStarts.push_back(static_cast<std::uint32_t>(_positions.size()));
+}
+
+void MeshBuilder::NextPiece() {
+    _pieceStarts.push_back(static_cast<std::uint32_t>(_positions.size()));
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Build(std::string name) const {
@@ -249,6 +254,24 @@ std::shared_ptr<Mesh> MeshBuilder::Build(std::string name) const {
         starts.push_back(static_cast<std::uint32_t>(_positions.size()));
         for (std::size_t i = 0; i + 1 < starts.size(); ++i)
             m->subMeshes.push_back({starts[i], starts[i + 1] - starts[i]});
+    }
+    if (!_pieceStarts.empty()) {
+        std::vector<std::uint32_t> starts = {0};
+        for (std::uint32_t s : _pieceStarts)
+            if (s > starts.back()) starts.push_back(s);
+        starts.push_back(static_cast<std::uint32_t>(_positions.size()));
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+            if (starts[i + 1] == starts[i]) continue;
+            Mesh::Piece& piece = m->pieces.emplace_back();
+            piece.indexStart = starts[i];
+            piece.indexCount = starts[i + 1] - starts[i];
+            Vector3 mn = _positions[starts[i]], mx = mn;
+            for (std::uint32_t v = starts[i]; v < starts[i + 1]; ++v) {
+                mn = glm::min(mn, _positions[v]);
+                mx = glm::max(mx, _positions[v]);
+            }
+            piece.bounds.SetMinMax(mn, mx);
+        }
     }
     m->RecalculateNormals();
     m->MarkChanged();

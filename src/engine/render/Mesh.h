@@ -40,6 +40,16 @@ public:
     std::vector<std::uint32_t> indices;
     std::vector<SubMesh> subMeshes; // empty: one sub-mesh of every index
 
+    // A long mesh (a wall, the soil of a field) in pieces along its indices, each with its box: a
+    // renderer draws the run of pieces from the first to the last one in view, still one draw call
+    // per sub-mesh. Empty: the mesh is drawn whole.
+    struct Piece {
+        std::uint32_t indexStart = 0;
+        std::uint32_t indexCount = 0;
+        Bounds bounds;
+    };
+    std::vector<Piece> pieces;
+
     // A cheaper stand-in with the same look from afar. Instanced batches (InstancedBatch.h) draw it
     // for the chunks lying wholly `leanDistance` metres or more from the camera, and for every chunk
     // at quality level 0; renderers always draw the mesh itself.
@@ -126,6 +136,8 @@ public:
     bool Empty() const { return _positions.empty(); }
     // Starts a new sub-mesh (for the next material slot).
     void NextSubMesh();
+    // Starts a new piece (Mesh::pieces): what follows is culled apart from what came before.
+    void NextPiece();
     std::shared_ptr<Mesh> Build(std::string name = "Mesh") const;
 
 private:
@@ -138,6 +150,7 @@ private:
     std::vector<Vector3> _positions;
     std::vector<Color> _colors;
     std::vector<std::uint32_t> _subMeshStarts;
+    std::vector<std::uint32_t> _pieceStarts;
 };
 
 } // namespace engine

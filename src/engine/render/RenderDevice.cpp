@@ -23,6 +23,7 @@
 #include "engine/core/Scene.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CullView.h"
 #include "engine/render/CullingGroup.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/InstancedBatch.h"
@@ -309,6 +310,7 @@ struct RenderDevice::Impl {
     Vector3 cameraPos{0};
     Quaternion cameraRot{1, 0, 0, 0};
     Frustum frustum{};
+    const render::CullView cameraView{&frustum, nullptr, nullptr, {}, {}, 0, 0};
     Matrix4 shadowMatrix{1};
     bool shadowReady = false;
     float shadowStrength = 0;
@@ -325,8 +327,10 @@ struct RenderDevice::Impl {
     bool RenderShadowMap(Scene& scene, Camera& cam, Light& light);
     void SetFrameUniforms(const Program& p, const RenderSettings& s, const Light* light);
     void ApplyMaterial(const Program& p, const Material& m, const MaterialPropertyBlock* block, bool receive);
-    void DrawRenderer(const MeshRenderer& r, int sub, GLint modelLocation, bool shadowPass);
-    void DrawBatch(InstancedBatch& b, const Frustum& f, bool shadowPass);
+    // `f`: the view that culls the mesh's pieces (nullptr: draw it whole).
+    void DrawRenderer(const MeshRenderer& r, int sub, GLint modelLocation, bool shadowPass,
+                      const render::CullView* f);
+    void DrawBatch(InstancedBatch& b, const render::CullView& f, bool shadowPass);
     void DrawParticles(ParticleSystem& ps);
     void DrawText(TextMesh& t);
     void EnsureConstants() {
@@ -676,12 +680,12 @@ void RenderDevice::Impl::DrawOne(const DrawItem& it, const Program& p) {
     case ItemType::Renderer: {
         auto* r = static_cast<const MeshRenderer*>(it.object);
         ApplyMaterial(p, m, &r->propertyBlock(), r->receiveShadows);
-        DrawRenderer(*r, it.subMesh, p.model, false);
+        DrawRenderer(*r, it.subMesh, p.model, false, &cameraView);
         break;
     }
     case ItemType::Batch:
         ApplyMaterial(p, m, nullptr, true);
-        DrawBatch(*static_cast<InstancedBatch*>(const_cast<void*>(it.object)), frustum, false);
+        DrawBatch(*static_cast<InstancedBatch*>(const_cast<void*>(it.object)), cameraView, false);
         break;
     case ItemType::Particles:
         ApplyMaterial(p, m, nullptr, false);
@@ -728,13 +732,27 @@ void RenderDevice::Impl::ApplyMaterial(const Program& p, const Material& m,
     if (p.outlineWidth >= 0) glUniform1f(p.outlineWidth, number(ShaderIds::OutlineWidth(), 0));
 }
 
-void RenderDevice::Impl::DrawRenderer(const MeshRenderer& r, int sub, GLint modelLocation, bool shadowPass) {
+void RenderDevice::Impl::DrawRenderer(const MeshRenderer& r, int sub, GLint modelLocation, bool shadowPass,
+                                      const render::CullView* f) {
     const Mesh& mesh = *r.mesh();
     if (!gl::MeshGpu::Ensure(mesh)) return;
     EnsureConstants();
     Mesh::SubMesh range = mesh.GetSubMesh(sub);
+    const Matrix4& model = r.transform().localToWorldMatrix();
+    if (f && !mesh.pieces.empty()) {
+        // The run of the sub-mesh's pieces from the first to the last one in view.
+        std::uint32_t first = range.indexStart + range.indexCount, last = range.indexStart;
+        for (const Mesh::Piece& piece : mesh.pieces) {
+            const std::uint32_t end = piece.indexStart + piece.indexCount;
+            if (end <= range.indexStart || piece.indexStart >= range.indexStart + range.indexCount) continue;
+            if (!f->Sees(TransformBounds(model, piece.bounds))) continue;
+            first = std::min(first, std::max(piece.indexStart, range.indexStart));
+            last = std::max(last, std::min(end, range.indexStart + range.indexCount));
+        }
+        range = {first, last > first ? last - first : 0};
+    }
     if (range.indexCount == 0) return;
-    SetMatrix(modelLocation, r.transform().localToWorldMatrix());
+    SetMatrix(modelLocation, model);
     glBindVertexArray(mesh.gpu()->vertexArray);
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
@@ -742,7 +760,7 @@ void RenderDevice::Impl::DrawRenderer(const MeshRenderer& r, int sub, GLint mode
     CountDraw(range.indexCount / 3, 0, shadowPass);
 }
 
-void RenderDevice::Impl::DrawBatch(InstancedBatch& b, const Frustum& f, bool shadowPass) {
+void RenderDevice::Impl::DrawBatch(InstancedBatch& b, const render::CullView& f, bool shadowPass) {
     const Mesh& mesh = *b.mesh();
     if (!gl::MeshGpu::Ensure(mesh)) return;
     const Mesh* lean = mesh.lean && gl::MeshGpu::Ensure(*mesh.lean) ? mesh.lean.get() : nullptr;
@@ -754,7 +772,7 @@ void RenderDevice::Impl::DrawBatch(InstancedBatch& b, const Frustum& f, bool sha
     for (InstancedBatch::Chunk& c : b.chunks()) {
         if (c.data.empty()) continue;
         const Bounds bounds = identity ? c.bounds : TransformBounds(model, c.bounds);
-        if (!f.Intersects(bounds)) {
+        if (!f.Sees(bounds)) {
             if (!shadowPass) ++stats.culledChunks;
             continue;
         }
@@ -958,6 +976,16 @@ bool RenderDevice::Impl::RenderShadowMap(Scene& scene, Camera& cam, Light& light
     Matrix4 lightVP = lightProj * lightView;
     worldTexel = texel;
     Frustum lightFrustum = Frustum::FromViewProjection(lightVP);
+    Vector2 seen[8 + 24], outline[2 * (8 + 24)];
+    for (int i = 0; i < count; ++i) seen[i] = Vector2(lightView * Vector4(points[i], 1));
+    const int outlineCount = render::ConvexOutline(seen, count, outline);
+    Bounds volume;
+    volume.SetMinMax(points[0], points[0]);
+    for (int i = 1; i < count; ++i) volume.Encapsulate(points[i]);
+    const std::span<const Vector2> seenOutline(outline, static_cast<std::size_t>(outlineCount));
+    // Nine bilinear lookups 1.5 texels apart, pushed out by the normal offset: four texels around.
+    const render::CullView casters{&lightFrustum, &frustum, &lightView,          seenOutline,
+                                   volume,        yMin,     texel * 4.0f + 0.05f};
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, size, size);
@@ -975,14 +1003,16 @@ bool RenderDevice::Impl::RenderShadowMap(Scene& scene, Camera& cam, Light& light
         if (r->shadowCasting == ShadowCasting::Off || !InScene(*r, scene) || !InMask(*r, mask) ||
             !r->mesh() || !r->material() || r->material()->transparent())
             continue;
-        if (!lightFrustum.Intersects(r->worldBoundingSphere())) continue;
-        for (int sub = 0; sub < r->mesh()->subMeshCount(); ++sub) DrawRenderer(*r, sub, depth.model, true);
+        if (!casters.Sees(TransformBounds(r->transform().localToWorldMatrix(), r->mesh()->bounds())))
+            continue;
+        for (int sub = 0; sub < r->mesh()->subMeshCount(); ++sub)
+            DrawRenderer(*r, sub, depth.model, true, &casters);
     }
     for (InstancedBatch* b : render::Live().batches.items) {
         if (!b->castShadows || !InScene(*b, scene) || !InMask(*b, mask) || !b->mesh() || !b->material() ||
             b->material()->transparent() || b->count() == 0)
             continue;
-        DrawBatch(*b, lightFrustum, true);
+        DrawBatch(*b, casters, true);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     const Matrix4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f - light.shadowBias, 1);

@@ -136,7 +136,8 @@ void Corn(Parts& p, Color c, Color a, int v) {
     for (int i = 0; i < 8; ++i) {
         const Vector3 at(0, h * (0.18f + 0.08f * static_cast<float>(i)), 0);
         const Vector3 out = Around(i, 8, 0.72f - 0.04f * static_cast<float>(i), 0.9f * static_cast<float>(v));
-        p.Blade(at, at + out + Vector3(0, 0.18f, 0), 0.3f, i % 2 ? c : ModelKit::Shade(c, 1.12f));
+        // Leaves spread nearly flat: the camera above only ever sees their upper faces.
+        p.Blade(at, at + out + Vector3(0, 0.18f, 0), 0.3f, i % 2 ? c : ModelKit::Shade(c, 1.12f), Lean::Up);
     }
     for (int i = 0; i < 2; ++i) {
         const Vector3 at =
@@ -154,7 +155,7 @@ void Sunflower(Parts& p, Color c, Color a, int v) {
     p.Frustum({0, 0, 0}, 0.06f, 0.045f, h, 5, kStem, 3, Top::Without);
     for (int i = 0; i < 3; ++i) {
         const Vector3 at(0, h * (0.3f + 0.18f * static_cast<float>(i)), 0);
-        p.Blade(at, at + Around(i, 3, 0.5f, 0.4f) + Vector3(0, 0.12f, 0), 0.34f, kLeaf);
+        p.Blade(at, at + Around(i, 3, 0.5f, 0.4f) + Vector3(0, 0.12f, 0), 0.34f, kLeaf, Lean::Up);
     }
     // The head looks up at the camera: its petals need their upper faces only.
     p.Push({0, h, 0.04f}, engine::math::AngleAxis(-18, {1, 0, 0}));
