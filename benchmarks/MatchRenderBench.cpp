@@ -119,17 +119,20 @@ void BM_MatchFrame(benchmark::State& state) {
     // as in play; the real frames are behind us (NullGL.h).
     bench::NullGL nullGL;
     std::vector<double> seconds;
-    std::uint64_t calls = 0;
+    seconds.reserve(240);
+    std::uint64_t calls = 0, allocations = 0;
     for (int i = 0; i < 240; ++i) {
         match.Run(1);
-        const std::uint64_t before = bench::NullGL::calls();
+        const std::uint64_t before = bench::NullGL::calls(), allocated = bench::AllocationCount();
         const double t0 = bench::ThreadSeconds();
         device->Render(match.scene, *target);
         seconds.push_back(bench::ThreadSeconds() - t0);
+        allocations += bench::AllocationCount() - allocated;
         calls = bench::NullGL::calls() - before;
     }
     bench::Figure("render.game_cpu_us_match", bench::Median(seconds) * 1e6, "us");
     bench::Figure("render.gl_calls_match", static_cast<double>(calls), "calls");
+    bench::Figure("render.allocs_per_frame_match", static_cast<double>(allocations) / 240.0, "allocations");
 }
 BENCHMARK(BM_MatchFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 

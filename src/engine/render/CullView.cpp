@@ -9,16 +9,8 @@ bool CullView::Sees(const Bounds& b) const {
     if (!receivers) return true;
     // Along the light: the box's outline as a rectangle on the light's axes, against each edge of
     // the receivers' outline.
-    Vector2 lo(1e30f), hi(-1e30f);
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 corner(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
-                             i & 4 ? b.max().z : b.min().z);
-        const Vector2 p = Vector2(*lightView * Vector4(corner, 1));
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    lo -= Vector2(margin);
-    hi += Vector2(margin);
+    const Bounds seen = TransformBounds(*lightView, b);
+    const Vector2 lo = Vector2(seen.min()) - Vector2(margin), hi = Vector2(seen.max()) + Vector2(margin);
     for (std::size_t i = 0; i < outline.size(); ++i) {
         const Vector2 a = outline[i], e = outline[(i + 1) % outline.size()] - a;
         const Vector2 out(e.y, -e.x); // the outline runs counter-clockwise

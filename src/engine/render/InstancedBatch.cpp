@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -51,15 +52,28 @@ void InstancedBatch::OnDisable() {
     render::Live().batches.Remove(this);
 }
 
+namespace {
+std::int64_t Key(int x, int z) {
+    return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
+}
+int RegionOf(int chunk) {
+    return chunk >= 0 ? chunk / InstancedBatch::RegionChunks
+                      : (chunk - InstancedBatch::RegionChunks + 1) / InstancedBatch::RegionChunks;
+}
+} // namespace
+
 std::uint32_t InstancedBatch::ChunkFor(const Vector3& p) {
     int x = static_cast<int>(std::floor(p.x / _chunkSize));
     int z = static_cast<int>(std::floor(p.z / _chunkSize));
-    std::int64_t key = (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
-    auto [it, added] = _chunkIndex.try_emplace(key, static_cast<std::uint32_t>(_chunks.size()));
+    auto [it, added] = _chunkIndex.try_emplace(Key(x, z), static_cast<std::uint32_t>(_chunks.size()));
     if (added) {
+        auto [region, made] = _regionIndex.try_emplace(Key(RegionOf(x), RegionOf(z)),
+                                                       static_cast<std::uint32_t>(_regions.size()));
+        if (made) _regions.emplace_back();
         Chunk& c = _chunks.emplace_back();
         c.x = x;
         c.z = z;
+        c.region = region->second;
     }
     return it->second;
 }
@@ -76,11 +90,15 @@ void InstancedBatch::Grow(Chunk& chunk, const Matrix4& m) {
                                       math::SqrMagnitude(Vector3(m[2]))}));
     Vector3 c = Vector3(m * Vector4(s.position, 1));
     Vector3 r(s.radius * scale);
-    if (!chunk.hasBounds) {
-        chunk.bounds.SetMinMax(c - r, c + r);
-        chunk.hasBounds = true;
-    } else {
-        chunk.bounds.SetMinMax(glm::min(chunk.bounds.min(), c - r), glm::max(chunk.bounds.max(), c + r));
+    for (auto [bounds, has] :
+         {std::pair{&chunk.bounds, &chunk.hasBounds},
+          std::pair{&_regions[chunk.region].bounds, &_regions[chunk.region].hasBounds}}) {
+        if (!*has) {
+            bounds->SetMinMax(c - r, c + r);
+            *has = true;
+        } else {
+            bounds->SetMinMax(glm::min(bounds->min(), c - r), glm::max(bounds->max(), c + r));
+        }
     }
 }
 
@@ -194,6 +212,7 @@ void InstancedBatch::Clear() {
         c.hasBounds = false;
         c.dirty = true;
     }
+    for (Region& r : _regions) r.hasBounds = false;
     _count = 0;
 }
 
@@ -204,6 +223,7 @@ void InstancedBatch::Reserve(int instances) {
 void InstancedBatch::SetMesh(std::shared_ptr<Mesh> mesh) {
     _mesh = std::move(mesh);
     // Bounds depend on the mesh: rebuild them.
+    for (Region& r : _regions) r.hasBounds = false;
     for (Chunk& c : _chunks) {
         c.hasBounds = false;
         for (const InstanceData& d : c.data) Grow(c, Unpack(d));

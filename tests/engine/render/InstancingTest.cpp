@@ -72,6 +72,29 @@ TEST_F(InstancingTest, AnInstanceMovedToAnotherChunkDrawsWhereItWent) {
     EXPECT_EQ(device().stats().instances, 2);
 }
 
+// Cubes 3 m apart across both signs of both axes, in 2 m chunks (regions of 8 m): every cube the
+// camera sees is drawn, and the chunks and regions out of view are skipped.
+TEST_F(InstancingTest, EveryInstanceInViewDrawsWhicheverChunkAndRegionItFallsIn) {
+    Camera& cam = AddCamera({1, 30, 1}, {1, 0, 1}, {0, 0, 1});
+    InstancedBatch& batch = AddBatch(2);
+    for (int x = -30; x <= 30; x += 3)
+        for (int z = -30; z <= 30; z += 3)
+            batch.Add(Vector3(static_cast<float>(x), 0, static_cast<float>(z)), math::Identity, Vector3(1),
+                      {1, 0, 0, 1});
+    Image image = Frame();
+    int shown = 0;
+    for (int x = -30; x <= 30; x += 3)
+        for (int z = -30; z <= 30; z += 3) {
+            const Vector3 s = cam.WorldToScreenPoint({static_cast<float>(x), 0.5f, static_cast<float>(z)});
+            if (s.x < 1 || s.x >= kWidth - 1 || s.y < 1 || s.y >= kHeight - 1) continue;
+            ++shown;
+            EXPECT_TRUE(RedAt(image, cam, static_cast<float>(x), static_cast<float>(z))) << x << ", " << z;
+        }
+    EXPECT_GT(shown, 20);
+    EXPECT_GT(device().stats().culledChunks, 0);
+    EXPECT_LT(device().stats().instances, batch.count());
+}
+
 // The same view over fields of one density and growing size, and over one chunk of growing density.
 TEST_F(InstancingTest, DrawCallsDoNotGrowWithTheNumberOfInstances) {
     struct Field {
