@@ -145,11 +145,12 @@ void MeshBuilder::Cylinder(const Vector3& base, float r0, float r1, float height
         Vector3 b0 = base + d0 * r0, b1 = base + d1 * r0;
         Vector3 t0 = top + d0 * r1, t1 = top + d1 * r1;
         Vector3 inner = center - (d0 + d1) * 0.001f; // just inside this side
-        if (r1 > 0)
+        if (r0 <= 0)                                 // a cone standing on its point
+            Triangle(base, t1, t0, inner);
+        else if (r1 > 0)
             Quad(b0, b1, t1, t0, inner);
         else
             Triangle(b0, b1, top, inner);
-        if (r0 <= 0) Triangle(base, t1, t0, inner);
         if (caps == Caps::Both && r0 > 0) Triangle(base, b0, b1, base + Vector3(0, 1, 0));
         if (caps == Caps::Both && r1 > 0) Triangle(top, t0, t1, top - Vector3(0, 1, 0));
     }

@@ -114,17 +114,19 @@ void Wheat(Parts& p, Color c, Color a, int v) {
     }
     // The heads' mass, seen from above: what makes a field of tufts read as one crop.
     p.Frustum({0, h * 0.7f, 0}, 0.3f, 0.54f, h * 0.14f, 7, ModelKit::Shade(c, 0.88f), 7, Top::Only);
-    // Lean: fewer ears, as three-sided ones of the same bulk.
-    const int ears = p.lean ? (v == 0 ? 7 : 6) : (v == 0 ? 11 : 9);
+    const int ears = v == 0 ? 11 : 9;
     for (int i = 0; i < ears; ++i) {
         const Vector3 d = Around(i, ears, 1.0f, 0.2f + 0.37f * static_cast<float>(v));
         const float r = i % 3 == 0 ? 0.12f : (i % 2 ? 0.44f : 0.3f);
         const Vector3 base = d * r + Vector3(0, h * (0.82f + 0.06f * static_cast<float>(i % 3)), 0);
         p.Push(base, engine::math::AngleAxis(
                          14, engine::math::Normalized(Vector3(d.z, 0, -d.x) + Vector3(0.001f, 0, 0))));
-        if (p.lean)
-            p.Frustum({0, 0, 0}, 0.1f, 0.1f, 0.27f, 3, i % 3 ? c : a, 3);
-        else
+        // Lean: a three-sided ear tapering to its foot, its bright top as large as the box's and its
+        // sides darker for the shade the box's wider sides would give.
+        if (p.lean) {
+            p.Frustum({0, 0, 0}, 0, 0.08f, 0.27f, 3, ModelKit::Shade(i % 3 ? c : a, 0.62f), 3, Top::Without);
+            p.Frustum({0, 0, 0}, 0, 0.08f, 0.27f, 3, i % 3 ? c : a, 3, Top::Only);
+        } else
             p.Box({0, 0.13f, 0}, {0.09f, 0.27f, 0.09f}, i % 3 ? c : a);
         p.Pop();
     }
