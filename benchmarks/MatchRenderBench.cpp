@@ -1,13 +1,17 @@
 // Figures of a busy match frame: the game scene with its looks on a mid-sized field, forty seconds
 // into a seeded match, harvesters with chains of trucks on screen. render.draw_calls_match should
-// stay at or under 150 (every draw call, the shadow pass's included).
+// stay at or under 150 (every draw call, the shadow pass's included), render.triangles_match at or
+// under 80,000, and render.game_cpu_us_match (the game's own CPU to build and submit a frame, its GL
+// calls counted but not executed) at or under 500.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Figures.h"
+#include "NullGL.h"
 #include "engine/core/Application.h"
 #include "engine/core/Core.h"
 #include "engine/loop/FrameLoop.h"
@@ -110,6 +114,25 @@ void BM_MatchFrame(benchmark::State& state) {
     bench::Figure("render.shadow_draw_calls_match", s.shadowDrawCalls, "calls");
     bench::Figure("render.triangles_match", static_cast<double>(s.triangles), "triangles");
     bench::Figure("render.instances_match", static_cast<double>(s.instances), "instances");
+
+    // The match plays on between the timed frames, so instances leave their chunks and particles move
+    // as in play; the real frames are behind us (NullGL.h).
+    bench::NullGL nullGL;
+    std::vector<double> seconds;
+    seconds.reserve(240);
+    std::uint64_t calls = 0, allocations = 0;
+    for (int i = 0; i < 240; ++i) {
+        match.Run(1);
+        const std::uint64_t before = bench::NullGL::calls(), allocated = bench::AllocationCount();
+        const double t0 = bench::ThreadSeconds();
+        device->Render(match.scene, *target);
+        seconds.push_back(bench::ThreadSeconds() - t0);
+        allocations += bench::AllocationCount() - allocated;
+        calls = bench::NullGL::calls() - before;
+    }
+    bench::Figure("render.game_cpu_us_match", bench::Median(seconds) * 1e6, "us");
+    bench::Figure("render.gl_calls_match", static_cast<double>(calls), "calls");
+    bench::Figure("render.allocs_per_frame_match", static_cast<double>(allocations) / 240.0, "allocations");
 }
 BENCHMARK(BM_MatchFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 

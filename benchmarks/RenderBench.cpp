@@ -1,17 +1,17 @@
-// Figures of the renderer over a field of instanced props: draw calls and the CPU time to build and
-// submit one frame, for the same view over 10,000 and 200,000 instances of a few meshes. Chunk culling
-// should keep both flat as the field grows.
+// Figures of the renderer over a field of instanced props: draw calls and the game's own CPU time to
+// build and submit one frame (its GL calls counted, not executed: NullGL.h), for the same view over
+// 10,000 and 200,000 instances of a few meshes. Chunk culling should keep both flat as the field grows.
 #include <benchmark/benchmark.h>
-
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Figures.h"
+#include "NullGL.h"
 #include "engine/core/Core.h"
 #include "engine/render/Render.h"
 
@@ -64,29 +64,14 @@ struct Field {
     }
 };
 
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Per-frame CPU seconds of Render, appended to `times`; returns the frame's draw calls.
-int Measure(RenderDevice& device, RenderTarget& target, Field& field, int frames,
-            std::vector<double>& times) {
-    for (int i = 0; i < 3; ++i) device.Render(field.scene, target); // uploads
-    device.Finish();
+// Per-frame CPU seconds of Render under NullGL, appended to `times`.
+void Measure(RenderDevice& device, RenderTarget& target, Field& field, int frames,
+             std::vector<double>& times) {
     for (int i = 0; i < frames; ++i) {
-        double t0 = ThreadSeconds();
+        double t0 = bench::ThreadSeconds();
         device.Render(field.scene, target);
-        times.push_back(ThreadSeconds() - t0);
-        device.Finish(); // the GPU's share stays out of the next frame's time
+        times.push_back(bench::ThreadSeconds() - t0);
     }
-    return device.stats().drawCalls;
-}
-
-double MedianMs(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2] * 1000.0;
 }
 
 void BM_RenderField(benchmark::State& state) {
@@ -105,20 +90,27 @@ void BM_RenderField(benchmark::State& state) {
     for (auto _ : state) {
         Field a(10000, meshes);
         Field b(200000, meshes);
+        // Real frames first: they upload the chunks and count the draw calls.
+        for (auto [field, calls] : {std::pair{&a, &smallCalls}, std::pair{&b, &largeCalls}}) {
+            for (int i = 0; i < 3; ++i) device->Render(field->scene, *target);
+            device->Finish();
+            *calls = device->stats().drawCalls;
+        }
+        bench::NullGL nullGL;
         // Alternating rounds and the median frame: other work on the machine hits both fields alike.
         for (int round = 0; round < 4; ++round) {
-            smallCalls = Measure(*device, *target, a, 15, smallTimes);
-            largeCalls = Measure(*device, *target, b, 15, largeTimes);
+            Measure(*device, *target, a, 15, smallTimes);
+            Measure(*device, *target, b, 15, largeTimes);
         }
     }
-    double smallMs = MedianMs(smallTimes), largeMs = MedianMs(largeTimes);
+    const double smallUs = bench::Median(smallTimes) * 1e6, largeUs = bench::Median(largeTimes) * 1e6;
     bench::Figure("render.draw_calls_10k", smallCalls, "calls");
     bench::Figure("render.draw_calls_200k", largeCalls, "calls");
     bench::Figure("render.draw_calls_ratio_200k_vs_10k",
                   static_cast<double>(largeCalls) / std::max(1, smallCalls), "ratio");
-    bench::Figure("render.frame_cpu_ms_10k", smallMs, "ms");
-    bench::Figure("render.frame_cpu_ms_200k", largeMs, "ms");
-    bench::Figure("render.frame_cpu_ratio_200k_vs_10k", largeMs / std::max(1e-9, smallMs), "ratio");
+    bench::Figure("render.game_cpu_us_10k", smallUs, "us");
+    bench::Figure("render.game_cpu_us_200k", largeUs, "us");
+    bench::Figure("render.game_cpu_ratio_200k_vs_10k", largeUs / std::max(1e-3, smallUs), "ratio");
 }
 BENCHMARK(BM_RenderField)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,8 @@
 #include "engine/render/InstancedBatch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -39,6 +41,7 @@ InstancedBatch::~InstancedBatch() {
     for (Chunk& c : _chunks) {
         gl::DeferDeleteBuffer(c.buffer, c.generation);
         gl::DeferDeleteVertexArray(c.vertexArray, c.generation);
+        gl::DeferDeleteVertexArray(c.leanVertexArray, c.generation);
     }
 }
 
@@ -49,31 +52,53 @@ void InstancedBatch::OnDisable() {
     render::Live().batches.Remove(this);
 }
 
+namespace {
+std::int64_t Key(int x, int z) {
+    return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
+}
+int RegionOf(int chunk) {
+    return chunk >= 0 ? chunk / InstancedBatch::RegionChunks
+                      : (chunk - InstancedBatch::RegionChunks + 1) / InstancedBatch::RegionChunks;
+}
+} // namespace
+
 std::uint32_t InstancedBatch::ChunkFor(const Vector3& p) {
     int x = static_cast<int>(std::floor(p.x / _chunkSize));
     int z = static_cast<int>(std::floor(p.z / _chunkSize));
-    std::int64_t key = (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
-    auto [it, added] = _chunkIndex.try_emplace(key, static_cast<std::uint32_t>(_chunks.size()));
+    auto [it, added] = _chunkIndex.try_emplace(Key(x, z), static_cast<std::uint32_t>(_chunks.size()));
     if (added) {
+        auto [region, made] = _regionIndex.try_emplace(Key(RegionOf(x), RegionOf(z)),
+                                                       static_cast<std::uint32_t>(_regions.size()));
+        if (made) _regions.emplace_back();
         Chunk& c = _chunks.emplace_back();
         c.x = x;
         c.z = z;
+        c.region = region->second;
     }
     return it->second;
 }
 
 void InstancedBatch::Grow(Chunk& chunk, const Matrix4& m) {
-    // The mesh sphere under the instance matrix, as a box.
+    // The mesh sphere under the instance matrix, as a box; grown over the lean stand-in, which may
+    // reach a little beyond the mesh.
     BoundingSphere s = _mesh ? _mesh->boundingSphere() : BoundingSphere{};
+    if (_mesh && _mesh->lean) {
+        const BoundingSphere& l = _mesh->lean->boundingSphere();
+        s.radius = std::max(s.radius, math::Magnitude(l.position - s.position) + l.radius);
+    }
     float scale = std::sqrt(std::max({math::SqrMagnitude(Vector3(m[0])), math::SqrMagnitude(Vector3(m[1])),
                                       math::SqrMagnitude(Vector3(m[2]))}));
     Vector3 c = Vector3(m * Vector4(s.position, 1));
     Vector3 r(s.radius * scale);
-    if (!chunk.hasBounds) {
-        chunk.bounds.SetMinMax(c - r, c + r);
-        chunk.hasBounds = true;
-    } else {
-        chunk.bounds.SetMinMax(glm::min(chunk.bounds.min(), c - r), glm::max(chunk.bounds.max(), c + r));
+    for (auto [bounds, has] :
+         {std::pair{&chunk.bounds, &chunk.hasBounds},
+          std::pair{&_regions[chunk.region].bounds, &_regions[chunk.region].hasBounds}}) {
+        if (!*has) {
+            bounds->SetMinMax(c - r, c + r);
+            *has = true;
+        } else {
+            bounds->SetMinMax(glm::min(bounds->min(), c - r), glm::max(bounds->max(), c + r));
+        }
     }
 }
 
@@ -187,6 +212,7 @@ void InstancedBatch::Clear() {
         c.hasBounds = false;
         c.dirty = true;
     }
+    for (Region& r : _regions) r.hasBounds = false;
     _count = 0;
 }
 
@@ -197,10 +223,11 @@ void InstancedBatch::Reserve(int instances) {
 void InstancedBatch::SetMesh(std::shared_ptr<Mesh> mesh) {
     _mesh = std::move(mesh);
     // Bounds depend on the mesh: rebuild them.
+    for (Region& r : _regions) r.hasBounds = false;
     for (Chunk& c : _chunks) {
         c.hasBounds = false;
         for (const InstanceData& d : c.data) Grow(c, Unpack(d));
-        c.meshBuffer = 0;
+        c.meshBuffer = c.leanMeshBuffer = 0;
     }
 }
 

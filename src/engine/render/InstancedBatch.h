@@ -5,7 +5,10 @@
 // plane; each frame only the chunks inside the camera's frustum are drawn, one draw call each, so
 // the cost of a frame follows what the camera sees, not how many instances exist. Removing an
 // instance (an object picked up) takes it out of its chunk at once: it is not drawn from the next
-// frame on. Editing touches only that chunk's upload.
+// frame on. Editing touches only that chunk's upload. Chunks are grouped in square regions, so a
+// frame skips the chunks of a region out of view at once, whatever the size of the field. A chunk far from
+// the camera draws the mesh's lean stand-in (Mesh::lean) in its one draw call, so detail levels cost no draw
+// calls.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -71,11 +74,20 @@ public:
         Bounds bounds;                     // local; grows on add, kept on remove (conservative)
         bool hasBounds = false;
         unsigned buffer = 0, vertexArray = 0, meshBuffer = 0;
+        unsigned leanVertexArray = 0, leanMeshBuffer = 0; // the same instances over the lean mesh
         std::uint32_t generation = 0;
         std::size_t capacity = 0;
         bool dirty = true;
+        std::uint32_t region = 0;
     };
     std::vector<Chunk>& chunks() { return _chunks; }
+    // RegionChunks x RegionChunks chunks, with the box of all their chunks ever held (conservative).
+    static constexpr int RegionChunks = 4;
+    struct Region {
+        Bounds bounds;
+        bool hasBounds = false;
+    };
+    const std::vector<Region>& regions() const { return _regions; }
 
 private:
     struct Slot {
@@ -96,6 +108,8 @@ private:
     int _count = 0;
     std::vector<Chunk> _chunks;
     std::unordered_map<std::int64_t, std::uint32_t> _chunkIndex;
+    std::vector<Region> _regions;
+    std::unordered_map<std::int64_t, std::uint32_t> _regionIndex;
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;
 };

@@ -115,41 +115,57 @@ void MeshBuilder::DoubleSidedQuad(const Vector3& a, const Vector3& b, const Vect
     Quad(a, b, c, d, mid + n);
 }
 
-void MeshBuilder::Box(const Vector3& c, const Vector3& size) {
+void MeshBuilder::Box(const Vector3& c, const Vector3& size, bool bottom) {
     Vector3 h = size * 0.5f;
     Vector3 p[8];
     for (int i = 0; i < 8; ++i)
         p[i] = c + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-    Quad(p[0], p[1], p[3], p[2], c); // -Z
-    Quad(p[4], p[5], p[7], p[6], c); // +Z
-    Quad(p[0], p[1], p[5], p[4], c); // -Y
-    Quad(p[2], p[3], p[7], p[6], c); // +Y
-    Quad(p[0], p[2], p[6], p[4], c); // -X
-    Quad(p[1], p[3], p[7], p[5], c); // +X
+    Quad(p[0], p[1], p[3], p[2], c);             // -Z
+    Quad(p[4], p[5], p[7], p[6], c);             // +Z
+    if (bottom) Quad(p[0], p[1], p[5], p[4], c); // -Y
+    Quad(p[2], p[3], p[7], p[6], c);             // +Y
+    Quad(p[0], p[2], p[6], p[4], c);             // -X
+    Quad(p[1], p[3], p[7], p[5], c);             // +X
 }
 
-void MeshBuilder::Cylinder(const Vector3& base, float r0, float r1, float height, int sides, bool capped) {
+namespace {
+// Corner `i` of a ring of `sides` around +Y: the corners cylinders and discs share.
+Vector3 RingDirection(int i, int sides) {
+    float a = 2 * math::PI * static_cast<float>(i) / static_cast<float>(sides);
+    return {std::sin(a), 0, std::cos(a)};
+}
+} // namespace
+
+void MeshBuilder::Cylinder(const Vector3& base, float r0, float r1, float height, int sides, Caps caps) {
     sides = std::max(3, sides);
     Vector3 center = base + Vector3(0, height * 0.5f, 0);
     Vector3 top = base + Vector3(0, height, 0);
     for (int i = 0; i < sides; ++i) {
-        float a0 = 2 * math::PI * static_cast<float>(i) / static_cast<float>(sides);
-        float a1 = 2 * math::PI * static_cast<float>(i + 1) / static_cast<float>(sides);
-        Vector3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));
+        Vector3 d0 = RingDirection(i, sides), d1 = RingDirection(i + 1, sides);
         Vector3 b0 = base + d0 * r0, b1 = base + d1 * r0;
         Vector3 t0 = top + d0 * r1, t1 = top + d1 * r1;
         Vector3 inner = center - (d0 + d1) * 0.001f; // just inside this side
-        if (r1 > 0)
+        if (r0 <= 0)                                 // a cone standing on its point
+            Triangle(base, t1, t0, inner);
+        else if (r1 > 0)
             Quad(b0, b1, t1, t0, inner);
         else
             Triangle(b0, b1, top, inner);
-        if (r0 <= 0) Triangle(base, t1, t0, inner);
-        if (capped && r0 > 0) Triangle(base, b0, b1, base + Vector3(0, 1, 0));
-        if (capped && r1 > 0) Triangle(top, t0, t1, top - Vector3(0, 1, 0));
+        if (caps == Caps::Both && r0 > 0) Triangle(base, b0, b1, base + Vector3(0, 1, 0));
+        if (caps == Caps::Both && r1 > 0) Triangle(top, t0, t1, top - Vector3(0, 1, 0));
     }
+    if (caps == Caps::Top && r1 > 0) Disc(top, r1, sides);
 }
 
-void MeshBuilder::Sphere(const Vector3& c, float radius, int sides, int rings) {
+void MeshBuilder::Disc(const Vector3& center, float radius, int sides) {
+    sides = std::max(3, sides);
+    const Vector3 first = center + RingDirection(0, sides) * radius;
+    for (int i = 1; i + 1 < sides; ++i)
+        Triangle(first, center + RingDirection(i, sides) * radius,
+                 center + RingDirection(i + 1, sides) * radius, center - Vector3(0, 1, 0));
+}
+
+void MeshBuilder::Sphere(const Vector3& c, float radius, int sides, int rings, bool bottom) {
     sides = std::max(3, sides);
     rings = std::max(2, rings);
     auto point = [&](int ring, int side) {
@@ -158,7 +174,7 @@ void MeshBuilder::Sphere(const Vector3& c, float radius, int sides, int rings) {
         return c + radius * Vector3(std::sin(phi) * std::sin(theta), std::cos(phi),
                                     std::sin(phi) * std::cos(theta));
     };
-    for (int r = 0; r < rings; ++r)
+    for (int r = 0; r < (bottom ? rings : rings - 1); ++r)
         for (int s = 0; s < sides; ++s) {
             Vector3 a = point(r, s), b = point(r, s + 1), d = point(r + 1, s), e = point(r + 1, s + 1);
             if (r == 0)
@@ -170,13 +186,18 @@ void MeshBuilder::Sphere(const Vector3& c, float radius, int sides, int rings) {
         }
 }
 
-void MeshBuilder::Blade(const Vector3& base, const Vector3& tip, float width) {
+void MeshBuilder::BladeFrame(const Vector3& base, const Vector3& tip, Vector3& side, Vector3& normal) {
     Vector3 axis = tip - base;
-    Vector3 side = math::Normalized(glm::cross(
+    side = math::Normalized(glm::cross(
         axis, std::fabs(axis.y) > 0.9f * math::Magnitude(axis) ? Vector3(0, 0, 1) : Vector3(0, 1, 0)));
+    normal = math::Normalized(glm::cross(side, axis));
+}
+
+void MeshBuilder::Blade(const Vector3& base, const Vector3& tip, float width) {
+    Vector3 side, normal;
+    BladeFrame(base, tip, side, normal);
     // A slight ridge along the middle catches the light on both halves differently.
-    Vector3 normal = math::Normalized(glm::cross(side, axis));
-    Vector3 mid = base + axis * 0.4f;
+    Vector3 mid = base + (tip - base) * 0.4f;
     Vector3 l = mid - side * width * 0.5f, r = mid + side * width * 0.5f;
     Vector3 ridge = mid + normal * width * 0.15f;
     Vector3 lift = normal * width;
@@ -190,15 +211,35 @@ void MeshBuilder::Blade(const Vector3& base, const Vector3& tip, float width) {
     Triangle(ridge, tip, r, ridge + lift);
 }
 
+void MeshBuilder::FlatBlade(const Vector3& base, const Vector3& tip, float width, bool sliver, bool upOnly) {
+    Vector3 side, normal;
+    BladeFrame(base, tip, side, normal);
+    if (normal.y < 0) normal = -normal;
+    const Vector3 half = side * width * 0.5f;
+    const Vector3 mid = base + (tip - base) * 0.4f;
+    for (const Vector3& away : {mid - normal, mid + normal}) {
+        if (sliver)
+            Triangle(base - half, base + half, tip, away);
+        else
+            Quad(base, mid - half, tip, mid + half, away);
+        if (upOnly) break;
+    }
+}
+
 void MeshBuilder::Append(const MeshBuilder& other) {
     std::uint32_t offset = static_cast<std::uint32_t>(_positions.size());
     _positions.insert(_positions.end(), other._positions.begin(), other._positions.end());
     _colors.insert(_colors.end(), other._colors.begin(), other._colors.end());
     for (std::uint32_t s : other._subMeshStarts) _subMeshStarts.push_back(s + offset);
+    for (std::uint32_t s : other._pieceStarts) _pieceStarts.push_back(s + offset);
 }
 
 void MeshBuilder::NextSubMesh() {
     _subMeshStarts.push_back(static_cast<std::uint32_t>(_positions.size()));
+}
+
+void MeshBuilder::NextPiece() {
+    _pieceStarts.push_back(static_cast<std::uint32_t>(_positions.size()));
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Build(std::string name) const {
@@ -214,6 +255,24 @@ std::shared_ptr<Mesh> MeshBuilder::Build(std::string name) const {
         starts.push_back(static_cast<std::uint32_t>(_positions.size()));
         for (std::size_t i = 0; i + 1 < starts.size(); ++i)
             m->subMeshes.push_back({starts[i], starts[i + 1] - starts[i]});
+    }
+    if (!_pieceStarts.empty()) {
+        std::vector<std::uint32_t> starts = {0};
+        for (std::uint32_t s : _pieceStarts)
+            if (s > starts.back()) starts.push_back(s);
+        starts.push_back(static_cast<std::uint32_t>(_positions.size()));
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+            if (starts[i + 1] == starts[i]) continue;
+            Mesh::Piece& piece = m->pieces.emplace_back();
+            piece.indexStart = starts[i];
+            piece.indexCount = starts[i + 1] - starts[i];
+            Vector3 mn = _positions[starts[i]], mx = mn;
+            for (std::uint32_t v = starts[i]; v < starts[i + 1]; ++v) {
+                mn = glm::min(mn, _positions[v]);
+                mx = glm::max(mx, _positions[v]);
+            }
+            piece.bounds.SetMinMax(mn, mx);
+        }
     }
     m->RecalculateNormals();
     m->MarkChanged();

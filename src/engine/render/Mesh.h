@@ -40,6 +40,22 @@ public:
     std::vector<std::uint32_t> indices;
     std::vector<SubMesh> subMeshes; // empty: one sub-mesh of every index
 
+    // A long mesh (a wall, the soil of a field) in pieces along its indices, each with its box: a
+    // renderer draws the run of pieces from the first to the last one in view, still one draw call
+    // per sub-mesh. Empty: the mesh is drawn whole.
+    struct Piece {
+        std::uint32_t indexStart = 0;
+        std::uint32_t indexCount = 0;
+        Bounds bounds;
+    };
+    std::vector<Piece> pieces;
+
+    // A cheaper stand-in with the same look from afar. Instanced batches (InstancedBatch.h) draw it
+    // for the chunks lying wholly `leanDistance` metres or more from the camera, and for every chunk
+    // at quality level 0; renderers always draw the mesh itself.
+    std::shared_ptr<Mesh> lean;
+    float leanDistance = 0;
+
     // Face-area-weighted vertex normals: unshared vertices get their face's normal (flat shading).
     void RecalculateNormals();
     // Box and sphere around the positions; also run by MarkChanged.
@@ -96,30 +112,45 @@ public:
     void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& outward);
     // A face seen from both sides (leaves, flags, ribbons).
     void DoubleSidedQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d);
-    void Box(const Vector3& center, const Vector3& size);
+    // Lean variants (a model's stand-in seen from above and afar) leave out what looks down: a box's
+    // bottom, a cylinder's bottom cap, a ball's bottom band.
+    void Box(const Vector3& center, const Vector3& size, bool bottom = true);
+    // How a cylinder is closed: both caps fanned from their centres, the top alone fanned from a
+    // corner (sides - 2 faces, the same flat look), or open.
+    enum class Caps { Both, Top, None };
     // A prism or frustum of `sides` around +Y from `baseCenter`; radiusTop 0 makes a cone.
     void Cylinder(const Vector3& baseCenter, float radiusBottom, float radiusTop, float height, int sides,
-                  bool capped = true);
+                  Caps caps = Caps::Both);
+    // A flat polygon of `sides` corners around +Y at `center`, placed as a cylinder's rings, facing up.
+    void Disc(const Vector3& center, float radius, int sides);
     // A low-poly ball: `rings` latitude bands of `sides` faces.
-    void Sphere(const Vector3& center, float radius, int sides = 8, int rings = 5);
+    void Sphere(const Vector3& center, float radius, int sides = 8, int rings = 5, bool bottom = true);
     // A pointed four-sided leaf blade from `base` to `tip`, `width` across, seen from both sides.
     void Blade(const Vector3& base, const Vector3& tip, float width);
+    // The blade's outline without its ridge: a flat diamond, or (`sliver`) a triangle from the base,
+    // `width` across, to the tip; both faces, or (`upOnly`) the one looking up.
+    void FlatBlade(const Vector3& base, const Vector3& tip, float width, bool sliver, bool upOnly);
 
     // Appends another builder's faces as they are.
     void Append(const MeshBuilder& other);
     bool Empty() const { return _positions.empty(); }
     // Starts a new sub-mesh (for the next material slot).
     void NextSubMesh();
+    // Starts a new piece (Mesh::pieces): what follows is culled apart from what came before.
+    void NextPiece();
     std::shared_ptr<Mesh> Build(std::string name = "Mesh") const;
 
 private:
     Vector3 Place(const Vector3& p) const { return Vector3(_matrix * Vector4(p, 1)); }
+    // A blade's sideways direction and the normal of its plane.
+    static void BladeFrame(const Vector3& base, const Vector3& tip, Vector3& side, Vector3& normal);
     void Emit(const Vector3& a, const Vector3& b, const Vector3& c);
     Color _color{};
     Matrix4 _matrix{1};
     std::vector<Vector3> _positions;
     std::vector<Color> _colors;
     std::vector<std::uint32_t> _subMeshStarts;
+    std::vector<std::uint32_t> _pieceStarts;
 };
 
 } // namespace engine

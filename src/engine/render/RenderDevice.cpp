@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -23,6 +24,7 @@
 #include "engine/core/Scene.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CullView.h"
 #include "engine/render/CullingGroup.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/InstancedBatch.h"
@@ -154,6 +156,15 @@ struct Program {
     GLint outlineColor = -1, outlineWidth = -1;
     GLint invViewProj = -1, skyTop = -1, skyHorizon = -1;
 
+    // The per-draw values as last uploaded (NaN before the first): an unchanged one is not sent again.
+    struct Uploaded {
+        static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+        Matrix4 model{kNone};
+        Vector4 color{kNone}, outlineColor{kNone};
+        Vector3 emission{kNone};
+        float alpha = kNone, unlit = kNone, useTexture = kNone, shadowStrength = kNone, outlineWidth = kNone;
+    } uploaded;
+
     bool Build(const char* vs, const char* fs, std::string& error) {
         id = gl::LinkProgram(vs, fs, "RenderDevice", error);
         if (!id) return false;
@@ -193,6 +204,27 @@ struct Program {
 
 void SetMatrix(GLint loc, const Matrix4& m) {
     if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+}
+// A per-draw uniform, sent only when it differs from what `last` says the program holds.
+void Upload(GLint loc, Matrix4& last, const Matrix4& m) {
+    if (loc < 0 || last == m) return;
+    glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+    last = m;
+}
+void Upload(GLint loc, Vector4& last, const Vector4& v) {
+    if (loc < 0 || last == v) return;
+    glUniform4f(loc, v.x, v.y, v.z, v.w);
+    last = v;
+}
+void Upload(GLint loc, Vector3& last, const Vector3& v) {
+    if (loc < 0 || last == v) return;
+    glUniform3f(loc, v.x, v.y, v.z);
+    last = v;
+}
+void Upload(GLint loc, float& last, float v) {
+    if (loc < 0 || last == v) return;
+    glUniform1f(loc, v);
+    last = v;
 }
 void SetColor3(GLint loc, Color c, float scale = 1) {
     if (loc >= 0) glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale);
@@ -296,10 +328,19 @@ struct RenderDevice::Impl {
 
     const Light* frameLight = nullptr; // the sun, while a frame renders
 
+    // Blending (with depth writes off) and face culling as DrawOne last set them; unknown (-1) at the
+    // start of each run of draws, since the passes between may change them.
+    struct DrawState {
+        int blend = -1, cull = -1;
+        void Forget() { blend = cull = -1; }
+    } state;
+
     // Reused every frame: the steady state allocates nothing.
     std::vector<Camera*> cameras;
     std::vector<DrawItem> items;
     std::vector<gl::PackedInstance> scratch;
+    std::vector<Bounds> rendererBounds;     // the shadow pass's, by registry slot
+    std::vector<std::uint8_t> regionInView; // of the batch being drawn
 
     // Per camera.
     GLuint cameraFbo = 0;
@@ -309,6 +350,7 @@ struct RenderDevice::Impl {
     Vector3 cameraPos{0};
     Quaternion cameraRot{1, 0, 0, 0};
     Frustum frustum{};
+    const render::CullView cameraView{&frustum, nullptr, nullptr, {}, {}, 0, 0};
     Matrix4 shadowMatrix{1};
     bool shadowReady = false;
     float shadowStrength = 0;
@@ -321,12 +363,13 @@ struct RenderDevice::Impl {
     void ClearCamera(const Camera& cam, const RenderSettings& s);
     void CollectItems(Scene& scene, std::uint32_t mask);
     void DrawItems(std::size_t begin, std::size_t end);
-    void DrawOne(const DrawItem& it, const Program& p);
+    void DrawOne(const DrawItem& it, Program& p);
     bool RenderShadowMap(Scene& scene, Camera& cam, Light& light);
     void SetFrameUniforms(const Program& p, const RenderSettings& s, const Light* light);
-    void ApplyMaterial(const Program& p, const Material& m, const MaterialPropertyBlock* block, bool receive);
-    void DrawRenderer(const MeshRenderer& r, int sub, GLint modelLocation, bool shadowPass);
-    void DrawBatch(InstancedBatch& b, const Frustum& f, bool shadowPass);
+    void ApplyMaterial(Program& p, const Material& m, const MaterialPropertyBlock* block, bool receive);
+    // `f`: the view that culls the mesh's pieces (nullptr: draw it whole).
+    void DrawRenderer(const MeshRenderer& r, int sub, Program& p, bool shadowPass, const render::CullView* f);
+    void DrawBatch(InstancedBatch& b, const render::CullView& f, bool shadowPass);
     void DrawParticles(ParticleSystem& ps);
     void DrawText(TextMesh& t);
     void EnsureConstants() {
@@ -441,8 +484,10 @@ void RenderDevice::Impl::RenderScene(RenderDevice& self, Scene& scene, GLuint fb
     cameras.clear();
     for (Camera* c : render::Live().cameras.items)
         if (InScene(*c, scene)) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // By depth, in registration order among equals; a handful of cameras, sorted in place.
+    for (std::size_t k = 1; k < cameras.size(); ++k)
+        for (std::size_t j = k; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
     Light* light = nullptr;
     for (Light* l : render::Live().lights.items)
         if (InScene(*l, scene) && (!light || l->intensity > light->intensity)) light = l;
@@ -644,11 +689,12 @@ void RenderDevice::Impl::DrawItems(std::size_t begin, std::size_t end) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowReady ? shadowTex : dummyShadowTex);
     constantsDirty = true;
+    state.Forget();
 
     GLuint current = 0;
     for (std::size_t k = begin; k < end; ++k) {
         const Material& m = *items[k].material;
-        const Program& p = m.shader() == ShaderKind::Text ? text : surface;
+        Program& p = m.shader() == ShaderKind::Text ? text : surface;
         if (p.id != current) {
             glUseProgram(p.id);
             current = p.id;
@@ -657,31 +703,38 @@ void RenderDevice::Impl::DrawItems(std::size_t begin, std::size_t end) {
     }
 }
 
-void RenderDevice::Impl::DrawOne(const DrawItem& it, const Program& p) {
+void RenderDevice::Impl::DrawOne(const DrawItem& it, Program& p) {
     const Material& m = *it.material;
-    bool blended = m.transparent();
-    if (blended) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
+    const bool blended = m.transparent();
+    if (state.blend != blended) {
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glDepthMask(blended ? GL_FALSE : GL_TRUE);
+        state.blend = blended;
     }
-    glDepthMask(blended ? GL_FALSE : GL_TRUE);
-    bool twoSided = m.doubleSided || m.shader() == ShaderKind::Particles || m.shader() == ShaderKind::Text;
-    if (twoSided)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
+    const bool culled =
+        !(m.doubleSided || m.shader() == ShaderKind::Particles || m.shader() == ShaderKind::Text);
+    if (state.cull != culled) {
+        if (culled)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        state.cull = culled;
+    }
     switch (it.type) {
     case ItemType::Renderer: {
         auto* r = static_cast<const MeshRenderer*>(it.object);
         ApplyMaterial(p, m, &r->propertyBlock(), r->receiveShadows);
-        DrawRenderer(*r, it.subMesh, p.model, false);
+        DrawRenderer(*r, it.subMesh, p, false, &cameraView);
         break;
     }
     case ItemType::Batch:
         ApplyMaterial(p, m, nullptr, true);
-        DrawBatch(*static_cast<InstancedBatch*>(const_cast<void*>(it.object)), frustum, false);
+        DrawBatch(*static_cast<InstancedBatch*>(const_cast<void*>(it.object)), cameraView, false);
         break;
     case ItemType::Particles:
         ApplyMaterial(p, m, nullptr, false);
@@ -696,8 +749,8 @@ void RenderDevice::Impl::DrawOne(const DrawItem& it, const Program& p) {
     }
 }
 
-void RenderDevice::Impl::ApplyMaterial(const Program& p, const Material& m,
-                                       const MaterialPropertyBlock* block, bool receive) {
+void RenderDevice::Impl::ApplyMaterial(Program& p, const Material& m, const MaterialPropertyBlock* block,
+                                       bool receive) {
     auto color = [&](int id) {
         if (block)
             if (const Vector4* v = block->values().Find(id)) return Color{v->x, v->y, v->z, v->w};
@@ -708,33 +761,52 @@ void RenderDevice::Impl::ApplyMaterial(const Program& p, const Material& m,
             if (const Vector4* v = block->values().Find(id)) return v->x;
         return m.GetFloat(id, fallback);
     };
+    Program::Uploaded& u = p.uploaded;
     Color c = color(ShaderIds::Color());
-    if (p.color >= 0) glUniform4f(p.color, c.r, c.g, c.b, c.a);
-    if (p.alpha >= 0) glUniform1f(p.alpha, number(ShaderIds::Alpha(), 1));
+    Upload(p.color, u.color, Vector4(c.r, c.g, c.b, c.a));
+    Upload(p.alpha, u.alpha, number(ShaderIds::Alpha(), 1));
     Color e = color(ShaderIds::Emission());
-    SetColor3(p.emission, e);
+    Upload(p.emission, u.emission, Vector3(e.r, e.g, e.b));
     bool unlit = m.shader() == ShaderKind::Unlit || m.shader() == ShaderKind::UnlitTransparent;
-    if (p.unlit >= 0) glUniform1f(p.unlit, unlit ? 1.0f : 0.0f);
+    Upload(p.unlit, u.unlit, unlit ? 1.0f : 0.0f);
     bool textured = m.mainTexture != nullptr;
-    if (p.useTexture >= 0) glUniform1f(p.useTexture, textured ? 1.0f : 0.0f);
+    Upload(p.useTexture, u.useTexture, textured ? 1.0f : 0.0f);
     if (textured) m.mainTexture->Bind(0);
-    if (p.shadowStrength >= 0)
-        glUniform1f(p.shadowStrength,
-                    receive && m.receiveShadows && !m.transparent() ? shadowStrength : 0.0f);
+    Upload(p.shadowStrength, u.shadowStrength,
+           receive && m.receiveShadows && !m.transparent() ? shadowStrength : 0.0f);
     if (p.outlineColor >= 0) {
         Color o = color(ShaderIds::OutlineColor());
-        glUniform4f(p.outlineColor, o.r, o.g, o.b, o.a);
+        Upload(p.outlineColor, u.outlineColor, Vector4(o.r, o.g, o.b, o.a));
     }
-    if (p.outlineWidth >= 0) glUniform1f(p.outlineWidth, number(ShaderIds::OutlineWidth(), 0));
+    if (p.outlineWidth >= 0) Upload(p.outlineWidth, u.outlineWidth, number(ShaderIds::OutlineWidth(), 0));
 }
 
-void RenderDevice::Impl::DrawRenderer(const MeshRenderer& r, int sub, GLint modelLocation, bool shadowPass) {
+void RenderDevice::Impl::DrawRenderer(const MeshRenderer& r, int sub, Program& p, bool shadowPass,
+                                      const render::CullView* f) {
     const Mesh& mesh = *r.mesh();
     if (!gl::MeshGpu::Ensure(mesh)) return;
     EnsureConstants();
     Mesh::SubMesh range = mesh.GetSubMesh(sub);
+    const Matrix4& model = r.transform().localToWorldMatrix();
+    if (f && !mesh.pieces.empty()) {
+        // The run of the sub-mesh's pieces from the first to the last one in view: looked for from
+        // both ends, the pieces between are drawn anyway.
+        const std::uint32_t start = range.indexStart, stop = range.indexStart + range.indexCount;
+        auto inView = [&](const Mesh::Piece& piece) {
+            return piece.indexStart + piece.indexCount > start && piece.indexStart < stop &&
+                   f->Sees(TransformBounds(model, piece.bounds));
+        };
+        const auto& pieces = mesh.pieces;
+        std::size_t a = 0, b = pieces.size();
+        while (a < b && !inView(pieces[a])) ++a;
+        while (b > a && !inView(pieces[b - 1])) --b;
+        if (a == b) return;
+        const std::uint32_t first = std::max(pieces[a].indexStart, start);
+        const std::uint32_t last = std::min(pieces[b - 1].indexStart + pieces[b - 1].indexCount, stop);
+        range = {first, last - first};
+    }
     if (range.indexCount == 0) return;
-    SetMatrix(modelLocation, r.transform().localToWorldMatrix());
+    Upload(p.model, p.uploaded.model, model);
     glBindVertexArray(mesh.gpu()->vertexArray);
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
@@ -742,33 +814,51 @@ void RenderDevice::Impl::DrawRenderer(const MeshRenderer& r, int sub, GLint mode
     CountDraw(range.indexCount / 3, 0, shadowPass);
 }
 
-void RenderDevice::Impl::DrawBatch(InstancedBatch& b, const Frustum& f, bool shadowPass) {
+void RenderDevice::Impl::DrawBatch(InstancedBatch& b, const render::CullView& f, bool shadowPass) {
     const Mesh& mesh = *b.mesh();
     if (!gl::MeshGpu::Ensure(mesh)) return;
-    const gl::MeshGpu& mg = *mesh.gpu();
+    const Mesh* lean = mesh.lean && gl::MeshGpu::Ensure(*mesh.lean) ? mesh.lean.get() : nullptr;
+    // Quality 0 draws every chunk lean; otherwise the chunks wholly beyond the mesh's distance.
+    const float leanFrom = Application::GetQualityLevel() < 1 ? -1 : mesh.leanDistance * mesh.leanDistance;
     const Matrix4& model = b.transform().localToWorldMatrix();
-    SetMatrix(shadowPass ? depth.model : surface.model, model);
-    const long tris = mesh.triangleCount();
+    Program& p = shadowPass ? depth : surface;
+    Upload(p.model, p.uploaded.model, model);
     const bool identity = model == Matrix4(1); // the usual field: skip a transform per chunk
+    const auto& regions = b.regions();
+    regionInView.resize(regions.size());
+    for (std::size_t k = 0; k < regions.size(); ++k)
+        regionInView[k] = regions[k].hasBounds &&
+                          f.Sees(identity ? regions[k].bounds : TransformBounds(model, regions[k].bounds));
     for (InstancedBatch::Chunk& c : b.chunks()) {
         if (c.data.empty()) continue;
-        if (!f.Intersects(identity ? c.bounds : TransformBounds(model, c.bounds))) {
+        if (!regionInView[c.region]) {
+            if (!shadowPass) ++stats.culledChunks;
+            continue;
+        }
+        const Bounds bounds = identity ? c.bounds : TransformBounds(model, c.bounds);
+        if (!f.Sees(bounds)) {
             if (!shadowPass) ++stats.culledChunks;
             continue;
         }
         if (c.generation != gl::ContextGeneration()) {
-            c.buffer = c.vertexArray = c.meshBuffer = 0;
+            c.buffer = c.vertexArray = c.meshBuffer = c.leanVertexArray = c.leanMeshBuffer = 0;
             c.capacity = 0;
             c.dirty = true;
             c.generation = gl::ContextGeneration();
         }
+        const bool useLean =
+            lean && math::SqrMagnitude(bounds.ClosestPoint(cameraPos) - cameraPos) >= leanFrom;
+        const gl::MeshGpu& mg = *(useLean ? lean : &mesh)->gpu();
+        // Each level keeps its own vertex array over the one instance buffer.
+        unsigned& vertexArray = useLean ? c.leanVertexArray : c.vertexArray;
+        unsigned& meshBuffer = useLean ? c.leanMeshBuffer : c.meshBuffer;
         if (!c.buffer) glGenBuffers(1, &c.buffer);
-        if (!c.vertexArray) glGenVertexArrays(1, &c.vertexArray);
-        glBindVertexArray(c.vertexArray);
-        if (c.meshBuffer != mg.vertexBuffer) {
+        if (!vertexArray) glGenVertexArrays(1, &vertexArray);
+        glBindVertexArray(vertexArray);
+        if (meshBuffer != mg.vertexBuffer) {
             mg.BindMeshAttribs();
             gl::BindInstanceAttribs(c.buffer);
-            c.meshBuffer = mg.vertexBuffer;
+            meshBuffer = mg.vertexBuffer;
         }
         if (c.dirty) {
             glBindBuffer(GL_ARRAY_BUFFER, c.buffer);
@@ -785,7 +875,7 @@ void RenderDevice::Impl::DrawBatch(InstancedBatch& b, const Frustum& f, bool sha
         auto n = static_cast<GLsizei>(c.data.size());
         glDrawElementsInstanced(GL_TRIANGLES, mg.indexCount, GL_UNSIGNED_INT, nullptr, n);
         constantsDirty = true;
-        CountDraw(tris * n, n, shadowPass);
+        CountDraw(static_cast<long>(mg.indexCount / 3) * n, n, shadowPass);
         if (!shadowPass) ++stats.visibleChunks;
     }
 }
@@ -821,7 +911,7 @@ void RenderDevice::Impl::DrawParticles(ParticleSystem& ps) {
     glBindBuffer(GL_ARRAY_BUFFER, ps.gpuBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(gl::PackedInstance)),
                  scratch.data(), GL_STREAM_DRAW);
-    SetMatrix(surface.model, Matrix4(1));
+    Upload(surface.model, surface.uploaded.model, Matrix4(1));
     glDrawElementsInstanced(GL_TRIANGLES, mg.indexCount, GL_UNSIGNED_INT, nullptr, n);
     constantsDirty = true;
     CountDraw(static_cast<long>(mesh.triangleCount()) * n, n, false);
@@ -832,22 +922,23 @@ void RenderDevice::Impl::DrawText(TextMesh& t) {
     if (!gl::MeshGpu::Ensure(*mesh)) return;
     EnsureConstants();
     t.font()->atlas()->Bind(0);
-    if (text.useTexture >= 0) glUniform1f(text.useTexture, 1);
+    Program::Uploaded& u = text.uploaded;
+    Upload(text.useTexture, u.useTexture, 1);
     // The component's colours, under whatever its property block overrides.
     const MaterialPropertyBlock& block = t.propertyBlock;
     Color tint = t.material()->color();
     Color face = block.GetColor(
         ShaderIds::Color(), {t.color.r * tint.r, t.color.g * tint.g, t.color.b * tint.b, t.color.a * tint.a});
     Color outline = block.GetColor(ShaderIds::OutlineColor(), t.outlineColor);
-    glUniform4f(text.color, face.r, face.g, face.b, face.a);
-    glUniform4f(text.outlineColor, outline.r, outline.g, outline.b, outline.a);
-    glUniform1f(text.outlineWidth,
-                block.GetFloat(ShaderIds::OutlineWidth(), std::clamp(t.outlineWidth, 0.0f, 0.45f)));
+    Upload(text.color, u.color, Vector4(face.r, face.g, face.b, face.a));
+    Upload(text.outlineColor, u.outlineColor, Vector4(outline.r, outline.g, outline.b, outline.a));
+    Upload(text.outlineWidth, u.outlineWidth,
+           block.GetFloat(ShaderIds::OutlineWidth(), std::clamp(t.outlineWidth, 0.0f, 0.45f)));
     const Transform& tr = t.transform();
     Quaternion rot = t.billboard ? cameraRot : tr.rotation();
     Matrix4 model = glm::translate(Matrix4(1), tr.position()) * glm::mat4_cast(rot) *
                     glm::scale(Matrix4(1), tr.lossyScale());
-    SetMatrix(text.model, model);
+    Upload(text.model, u.model, model);
     glBindVertexArray(mesh->gpu()->vertexArray);
     glDrawElements(GL_TRIANGLES, mesh->gpu()->indexCount, GL_UNSIGNED_INT, nullptr);
     CountDraw(mesh->triangleCount(), 0, false);
@@ -888,9 +979,16 @@ bool RenderDevice::Impl::RenderShadowMap(Scene& scene, Camera& cam, Light& light
         yMin = std::min(yMin, b.min().y);
         yMax = std::max(yMax, b.max().y);
     };
-    for (MeshRenderer* r : render::Live().renderers.items)
-        if (r->receiveShadows && r->mesh() && InScene(*r, scene) && InMask(*r, mask))
-            widen(TransformBounds(r->transform().localToWorldMatrix(), r->mesh()->bounds()));
+    // Each renderer's world box, worked out once for the receivers here and the casters below.
+    const auto& renderers = render::Live().renderers.items;
+    rendererBounds.reserve(renderers.capacity()); // the registry grows in big steps: so does this
+    rendererBounds.resize(renderers.size());
+    for (std::size_t k = 0; k < renderers.size(); ++k) {
+        const MeshRenderer* r = renderers[k];
+        if (!r->mesh() || !InScene(*r, scene) || !InMask(*r, mask)) continue;
+        rendererBounds[k] = TransformBounds(r->transform().localToWorldMatrix(), r->mesh()->bounds());
+        if (r->receiveShadows) widen(rendererBounds[k]);
+    }
     for (InstancedBatch* b : render::Live().batches.items) {
         if (!InScene(*b, scene) || !InMask(*b, mask) || b->count() == 0) continue;
         const Matrix4& m = b->transform().localToWorldMatrix();
@@ -950,6 +1048,16 @@ bool RenderDevice::Impl::RenderShadowMap(Scene& scene, Camera& cam, Light& light
     Matrix4 lightVP = lightProj * lightView;
     worldTexel = texel;
     Frustum lightFrustum = Frustum::FromViewProjection(lightVP);
+    Vector2 seen[8 + 24], outline[2 * (8 + 24)];
+    for (int i = 0; i < count; ++i) seen[i] = Vector2(lightView * Vector4(points[i], 1));
+    const int outlineCount = render::ConvexOutline(seen, count, outline);
+    Bounds volume;
+    volume.SetMinMax(points[0], points[0]);
+    for (int i = 1; i < count; ++i) volume.Encapsulate(points[i]);
+    const std::span<const Vector2> seenOutline(outline, static_cast<std::size_t>(outlineCount));
+    // Nine bilinear lookups 1.5 texels apart, pushed out by the normal offset: four texels around.
+    const render::CullView casters{&lightFrustum, &frustum, &lightView,          seenOutline,
+                                   volume,        yMin,     texel * 4.0f + 0.05f};
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, size, size);
@@ -963,18 +1071,20 @@ bool RenderDevice::Impl::RenderShadowMap(Scene& scene, Camera& cam, Light& light
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth.id);
     SetMatrix(depth.viewProj, lightVP);
-    for (MeshRenderer* r : render::Live().renderers.items) {
+    for (std::size_t k = 0; k < renderers.size(); ++k) {
+        MeshRenderer* r = renderers[k];
         if (r->shadowCasting == ShadowCasting::Off || !InScene(*r, scene) || !InMask(*r, mask) ||
             !r->mesh() || !r->material() || r->material()->transparent())
             continue;
-        if (!lightFrustum.Intersects(r->worldBoundingSphere())) continue;
-        for (int sub = 0; sub < r->mesh()->subMeshCount(); ++sub) DrawRenderer(*r, sub, depth.model, true);
+        if (!casters.Sees(rendererBounds[k])) continue;
+        for (int sub = 0; sub < r->mesh()->subMeshCount(); ++sub)
+            DrawRenderer(*r, sub, depth, true, &casters);
     }
     for (InstancedBatch* b : render::Live().batches.items) {
         if (!b->castShadows || !InScene(*b, scene) || !InMask(*b, mask) || !b->mesh() || !b->material() ||
             b->material()->transparent() || b->count() == 0)
             continue;
-        DrawBatch(*b, lightFrustum, true);
+        DrawBatch(*b, casters, true);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     const Matrix4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f - light.shadowBias, 1);
@@ -1010,6 +1120,7 @@ void RenderDevice::DrawRenderers(std::span<MeshRenderer* const> renderers, const
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, i.dummyShadowTex);
     i.constantsDirty = true;
+    i.state.Forget();
     GLuint current = 0;
     for (MeshRenderer* r : renderers) {
         if (!r || !r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
@@ -1018,7 +1129,7 @@ void RenderDevice::DrawRenderers(std::span<MeshRenderer* const> renderers, const
             Material* m =
                 mats[static_cast<std::size_t>(std::min(sub, static_cast<int>(mats.size()) - 1))].get();
             if (!m) continue;
-            const Program& p = m->shader() == ShaderKind::Text ? i.text : i.surface;
+            Program& p = m->shader() == ShaderKind::Text ? i.text : i.surface;
             if (p.id != current) {
                 glUseProgram(p.id);
                 current = p.id;

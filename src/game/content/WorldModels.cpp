@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "game/content/ModelKit.h"
@@ -55,25 +58,63 @@ Run RunOf(const Vector3& size) {
     return {alongX, alongX ? size.x : size.z, alongX ? size.z : size.x};
 }
 
+// A box between u0..u1, v0..v1 and y0..y1 of a run, from its corners, so neighbouring pieces share
+// their edges exactly. Its bottom and, unless asked, its ends are left out: they lie on the ground
+// or against the next piece.
+void Slab(engine::MeshBuilder& b, const Run& r, float u0, float u1, float v0, float v1, float y0, float y1,
+          bool startEnd, bool finishEnd) {
+    const Vector3 c = r.At((u0 + u1) * 0.5f, (v0 + v1) * 0.5f, (y0 + y1) * 0.5f);
+    b.Quad(r.At(u0, v0, y1), r.At(u1, v0, y1), r.At(u1, v1, y1), r.At(u0, v1, y1), c);
+    for (float v : {v0, v1}) b.Quad(r.At(u0, v, y0), r.At(u1, v, y0), r.At(u1, v, y1), r.At(u0, v, y1), c);
+    if (startEnd) b.Quad(r.At(u0, v0, y0), r.At(u0, v1, y0), r.At(u0, v1, y1), r.At(u0, v0, y1), c);
+    if (finishEnd) b.Quad(r.At(u1, v0, y0), r.At(u1, v1, y0), r.At(u1, v1, y1), r.At(u1, v0, y1), c);
+}
+
 void Hedge(ModelKit& k, const Vector3& size, Dice& d) {
+    engine::MeshBuilder& b = k.builder();
     const Run r = RunOf(size);
     const float y0 = -size.y * 0.5f;
     const float h = size.y * 0.75f;
-    k.Box(r.At(0, 0, y0 + h * 0.5f), r.Size(r.length, r.depth, h), kHedge);
-    const int lumps = std::max(1, static_cast<int>(r.length / 1.7f));
-    for (int i = 0; i < lumps; ++i) {
-        const float u =
-            -r.length * 0.5f + r.length * (static_cast<float>(i) + 0.5f) / static_cast<float>(lumps);
-        const float rad = r.depth * d.Range(0.5f, 0.62f);
-        k.Ball(r.At(u, d.Range(-0.1f, 0.1f), y0 + h + rad * 0.15f), rad, i % 2 ? kHedge : kHedgeLight, 7, 4);
+    const float half = r.length * 0.5f, side = r.depth * 0.5f;
+    struct Lump {
+        float u, v, rad;
+    };
+    std::vector<Lump> lumps(static_cast<std::size_t>(std::max(1, static_cast<int>(r.length / 1.7f))));
+    for (std::size_t i = 0; i < lumps.size(); ++i) {
+        Lump& l = lumps[i];
+        l.u = -half + r.length * (static_cast<float>(i) + 0.5f) / static_cast<float>(lumps.size());
+        l.rad = r.depth * d.Range(0.5f, 0.62f);
+        l.v = d.Range(-0.1f, 0.1f);
     }
-    // A white rail along both faces.
-    for (float v : {-1.0f, 1.0f}) {
-        k.Box(r.At(0, v * (r.depth * 0.5f + 0.18f), y0 + 0.75f), r.Size(r.length, 0.08f, 0.12f), kRail);
-        const int posts = std::max(2, static_cast<int>(r.length / 3.0f));
-        for (int i = 0; i <= posts; ++i) {
-            const float u = -r.length * 0.5f + r.length * static_cast<float>(i) / static_cast<float>(posts);
-            k.Box(r.At(u, v * (r.depth * 0.5f + 0.18f), y0 + 0.45f), r.Size(0.12f, 0.12f, 0.9f), kRail);
+    const int posts = std::max(2, static_cast<int>(r.length / 3.0f));
+    const float railV = side + 0.18f;
+    // In pieces of about 16 m, drawn only while in view (Mesh::pieces).
+    const int pieces = std::max(1, static_cast<int>(std::ceil(r.length / 16.0f)));
+    auto edge = [&](int p) { return -half + r.length * static_cast<float>(p) / static_cast<float>(pieces); };
+    std::size_t lump = 0;
+    int post = 0;
+    for (int p = 0; p < pieces; ++p) {
+        const float u0 = edge(p), u1 = p + 1 == pieces ? half : edge(p + 1);
+        const bool first = p == 0, last = p + 1 == pieces;
+        b.NextPiece();
+        b.SetColor(kHedge);
+        Slab(b, r, u0, u1, -side, side, y0, y0 + h, first, last);
+        for (; lump < lumps.size() && (last || lumps[lump].u < u1); ++lump) {
+            const Lump& l = lumps[lump];
+            // The band round a lump's foot lies inside the hedge, but at its two ends.
+            const bool inside =
+                lump > 0 && lump + 1 < lumps.size() && std::fabs(l.v) + l.rad * 0.7072f <= side;
+            b.SetColor(lump % 2 ? kHedge : kHedgeLight)
+                .Sphere(r.At(l.u, l.v, y0 + h + l.rad * 0.15f), l.rad, 7, 4, !inside);
+        }
+        // A white rail along both faces.
+        b.SetColor(kRail);
+        for (float v : {-railV, railV})
+            Slab(b, r, u0, u1, v - 0.04f, v + 0.04f, y0 + 0.69f, y0 + 0.81f, first, last);
+        for (; post <= posts; ++post) {
+            const float u = -half + r.length * static_cast<float>(post) / static_cast<float>(posts);
+            if (!last && u >= u1) break;
+            for (float v : {-railV, railV}) b.Box(r.At(u, v, y0 + 0.45f), r.Size(0.12f, 0.12f, 0.9f), false);
         }
     }
 }
@@ -336,16 +377,26 @@ Color WorldModels::MeadowFor(std::string_view fieldName, const Color& earth) {
 
 std::shared_ptr<engine::Mesh> WorldModels::SoilPatches(const std::vector<Vector3>& centres,
                                                        const std::vector<Color>& colors, float side) {
+    // In pieces of 20 m squares, row after row, each drawn only while in view (Mesh::pieces). The
+    // patches only touch, so their order does not show.
+    std::map<std::pair<int, int>, std::vector<std::size_t>> squares;
+    for (std::size_t i = 0; i < centres.size(); ++i)
+        squares[{static_cast<int>(std::floor(centres[i].z / 20.0f)),
+                 static_cast<int>(std::floor(centres[i].x / 20.0f))}]
+            .push_back(i);
     engine::MeshBuilder b;
     const float h = side * 0.5f;
-    for (std::size_t i = 0; i < centres.size(); ++i) {
-        const Vector3& c = centres[i];
-        const Color soil = i < colors.size() ? colors[i] : ModelKit::Hex("#8A7344");
-        // Every other patch a touch lighter: the rows of the field show.
-        b.SetColor(i % 2 ? soil : ModelKit::Shade(soil, 1.06f));
-        const float y = c.y + 0.02f;
-        b.Quad({c.x - h, y, c.z - h}, {c.x + h, y, c.z - h}, {c.x + h, y, c.z + h}, {c.x - h, y, c.z + h},
-               {c.x, y - 1, c.z});
+    for (const auto& [square, patches] : squares) {
+        b.NextPiece();
+        for (std::size_t i : patches) {
+            const Vector3& c = centres[i];
+            const Color soil = i < colors.size() ? colors[i] : ModelKit::Hex("#8A7344");
+            // Every other patch a touch lighter: the rows of the field show.
+            b.SetColor(i % 2 ? soil : ModelKit::Shade(soil, 1.06f));
+            const float y = c.y + 0.02f;
+            b.Quad({c.x - h, y, c.z - h}, {c.x + h, y, c.z - h}, {c.x + h, y, c.z + h}, {c.x - h, y, c.z + h},
+                   {c.x, y - 1, c.z});
+        }
     }
     return b.Build("soil");
 }
@@ -353,10 +404,13 @@ std::shared_ptr<engine::Mesh> WorldModels::SoilPatches(const std::vector<Vector3
 std::shared_ptr<engine::Mesh> WorldModels::Tree(int variant) {
     engine::MeshBuilder b;
     ModelKit k(b);
-    k.Frustum({0, 0, 0}, 0.35f, 0.25f, 2.2f, 6, kTrunk);
+    // Without the faces nobody sees: the trunk's ends (on the ground, inside the crown) and the
+    // cones' undersides.
+    const auto open = engine::MeshBuilder::Caps::None;
+    b.SetColor(kTrunk).Cylinder({0, 0, 0}, 0.35f, 0.25f, 2.2f, 6, open);
     if (variant % 2 == 0) {
-        k.Cone({0, 1.4f, 0}, 2.2f, 3.2f, 8, kLeaf);
-        k.Cone({0, 3.0f, 0}, 1.6f, 2.6f, 8, kLeafLight);
+        b.SetColor(kLeaf).Cylinder({0, 1.4f, 0}, 2.2f, 0, 3.2f, 8, open);
+        b.SetColor(kLeafLight).Cylinder({0, 3.0f, 0}, 1.6f, 0, 2.6f, 8, open);
     } else {
         k.Ball({0, 3.2f, 0}, 2.0f, kLeaf, 8, 5);
         k.Ball({0.7f, 3.9f, 0.4f}, 1.2f, kLeafLight, 7, 4);

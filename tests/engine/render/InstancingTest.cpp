@@ -1,5 +1,6 @@
 // Instanced batches: removed instances stop drawing (handles stay honest after swap-removal), moved
-// instances follow, and draw calls follow what the camera sees rather than how many instances exist.
+// instances follow, draw calls follow what the camera sees rather than how many instances exist, and
+// far chunks draw the mesh's lean stand-in in the same draw calls.
 #include "RenderFixture.h"
 
 namespace rendertest {
@@ -71,6 +72,29 @@ TEST_F(InstancingTest, AnInstanceMovedToAnotherChunkDrawsWhereItWent) {
     EXPECT_EQ(device().stats().instances, 2);
 }
 
+// Cubes 3 m apart across both signs of both axes, in 2 m chunks (regions of 8 m): every cube the
+// camera sees is drawn, and the chunks and regions out of view are skipped.
+TEST_F(InstancingTest, EveryInstanceInViewDrawsWhicheverChunkAndRegionItFallsIn) {
+    Camera& cam = AddCamera({1, 30, 1}, {1, 0, 1}, {0, 0, 1});
+    InstancedBatch& batch = AddBatch(2);
+    for (int x = -30; x <= 30; x += 3)
+        for (int z = -30; z <= 30; z += 3)
+            batch.Add(Vector3(static_cast<float>(x), 0, static_cast<float>(z)), math::Identity, Vector3(1),
+                      {1, 0, 0, 1});
+    Image image = Frame();
+    int shown = 0;
+    for (int x = -30; x <= 30; x += 3)
+        for (int z = -30; z <= 30; z += 3) {
+            const Vector3 s = cam.WorldToScreenPoint({static_cast<float>(x), 0.5f, static_cast<float>(z)});
+            if (s.x < 1 || s.x >= kWidth - 1 || s.y < 1 || s.y >= kHeight - 1) continue;
+            ++shown;
+            EXPECT_TRUE(RedAt(image, cam, static_cast<float>(x), static_cast<float>(z))) << x << ", " << z;
+        }
+    EXPECT_GT(shown, 20);
+    EXPECT_GT(device().stats().culledChunks, 0);
+    EXPECT_LT(device().stats().instances, batch.count());
+}
+
 // The same view over fields of one density and growing size, and over one chunk of growing density.
 TEST_F(InstancingTest, DrawCallsDoNotGrowWithTheNumberOfInstances) {
     struct Field {
@@ -112,6 +136,51 @@ TEST_F(InstancingTest, DrawCallsDoNotGrowWithTheNumberOfInstances) {
             // Culling: most of the large field is out of view.
             EXPECT_LT(drawn[1], batch.count() / 4) << p.name;
         }
+    }
+}
+
+// A red cube whose stand-in is green: each chunk shows which level it drew.
+TEST_F(InstancingTest, ChunksWhollyBeyondTheLeanDistanceOrAtQualityZeroDrawTheLeanMesh) {
+    struct Case {
+        const char* name;
+        int quality;
+        bool withLean;
+        bool straddler; // an instance within the distance in the far cube's chunk
+        bool nearLean, farLean;
+    };
+    const Case cases[] = {
+        {"near full, far lean", 1, true, false, false, true},
+        {"a chunk partly within the distance stays full", 1, true, true, false, false},
+        {"quality 0: every chunk lean", 0, true, false, true, true},
+        {"no stand-in: full everywhere", 1, false, false, false, false},
+    };
+    int drawCalls = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = std::make_unique<Scene>("RenderTest");
+        Camera& cam = AddCamera({0, 10, -10}, {0, 0, 5});
+        auto mesh = Mesh::Cube(1, {1, 0, 0, 1});
+        if (c.withLean) {
+            mesh->lean = Mesh::Cube(1, {0, 1, 0, 1});
+            mesh->leanDistance = 22; // the near cube is 13 m away, the far one 24 m
+        }
+        GameObject& go = scene->CreateGameObject("Batch");
+        auto& batch = go.AddComponent<InstancedBatch>(mesh, Material::Create(ShaderKind::Unlit), 8.0f);
+        batch.Add(Vector3(0, 0, 0));
+        batch.Add(Vector3(0, 0, 14));
+        if (c.straddler) batch.Add(Vector3(0, 0, 8.2f), math::Identity, Vector3(0.1f)); // 21 m away
+        Application::SetQualityLevel(c.quality);
+        Image image = Frame();
+        auto at = [&](float z) {
+            Vector3 s = cam.WorldToScreenPoint({0, 0.5f, z});
+            return image.At(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+        };
+        auto green = [](std::array<std::uint8_t, 4> p) { return p[1] > 140 && p[0] < 90 && p[2] < 90; };
+        EXPECT_TRUE(c.nearLean ? green(at(0)) : Reddish(at(0)));
+        EXPECT_TRUE(c.farLean ? green(at(14)) : Reddish(at(14)));
+        // One draw call per chunk, whichever level it draws.
+        if (drawCalls < 0) drawCalls = device().stats().drawCalls;
+        EXPECT_EQ(device().stats().drawCalls, drawCalls);
     }
 }
 

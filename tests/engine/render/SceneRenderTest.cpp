@@ -1,5 +1,6 @@
 // What a camera shows: colours at the centre, which side of the picture the axes land on, depth
-// order of cameras, culling masks, property blocks, blending order and the PNG round trip.
+// order of cameras, culling masks, property blocks, blending order, the pieces of a long mesh and the
+// PNG round trip.
 #include <array>
 
 #define STB_IMAGE_STATIC
@@ -144,6 +145,42 @@ TEST_F(RenderTest, TransparentSurfacesBlendBackToFront) {
     green.SetPosition({0, 0, -1});
     centre = Frame().At(kWidth / 2, kHeight / 2);
     EXPECT_GT(centre[1], centre[0] + 40) << "green is nearer";
+}
+
+// A wall of twelve cubes 4 m apart, seen from above over its middle stretch: in pieces, only the
+// cubes in view are drawn, and every one in view still shows.
+TEST_F(RenderTest, ALongMeshInPiecesDrawsOnlyTheRunInView) {
+    Camera& cam = AddCamera({0, 8, 0}, {0, 0, 0}, {0, 0, 1});
+    for (bool inPieces : {false, true}) {
+        SCOPED_TRACE(inPieces ? "in pieces" : "whole");
+        MeshBuilder b;
+        b.SetColor({1, 0, 0, 1});
+        for (int i = 0; i < 12; ++i) {
+            if (inPieces) b.NextPiece();
+            b.Box({-22.0f + 4.0f * static_cast<float>(i), 0, 0}, Vector3(1));
+        }
+        GameObject& go = scene->CreateGameObject("Wall");
+        go.AddComponent<MeshRenderer>(b.Build("wall"), Material::Create(ShaderKind::Unlit));
+        Image image = Frame();
+        int shown = 0;
+        for (int i = 0; i < 12; ++i) {
+            const Vector3 s = cam.WorldToScreenPoint({-22.0f + 4.0f * static_cast<float>(i), 0.5f, 0});
+            if (s.x < 0 || s.x >= kWidth) continue;
+            ++shown;
+            EXPECT_TRUE(Reddish(image.At(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)))) << i;
+        }
+        ASSERT_GT(shown, 0);
+        ASSERT_LT(shown, 6);
+        // Each cube is 12 triangles; the pieces at the edges of the view may be drawn too.
+        if (inPieces) {
+            EXPECT_GE(device().stats().triangles, 12L * shown);
+            EXPECT_LE(device().stats().triangles, 12L * (shown + 2));
+        } else {
+            EXPECT_EQ(device().stats().triangles, 12L * 12);
+        }
+        EXPECT_EQ(device().stats().drawCalls, 1);
+        scene->DestroyImmediate(go);
+    }
 }
 
 // A capture written to PNG reads back as the frame, top row first.
