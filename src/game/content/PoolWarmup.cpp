@@ -2,6 +2,7 @@
 
 #include "game/field/TemplateRegistry.h"
 #include "game/framework/PoolingExt.h"
+#include "game/framework/StringCache.h"
 #include "game/records/Hub.h"
 #include "game/records/PlantData.h"
 
@@ -19,6 +20,7 @@ void PoolWarmup::Awake() {
 }
 
 void PoolWarmup::Fill() {
+    StringCache::Prewarm();
     const engine::Vector3 away(2000, 2000, 2000); // where the prewarmers park their copies
     if (const engine::Prefab* truck = truckTemplate.Get()) PoolingExt::SustainPool(*truck, trucks, away);
     for (const PlantData* kind : _kinds) {

@@ -79,6 +79,12 @@ const std::string& StringCache::GetPercentageString(double p) {
     return s.PercentageLookup.emplace(tenths, s.builder).first->second;
 }
 
+void StringCache::Prewarm() {
+    for (int i = 0; i < 100; ++i) CachedDoubleString(i);
+    for (int i = 0; i <= 300; ++i) CachedString(i);
+    for (int tenths = 0; tenths <= 1000; ++tenths) GetPercentageString(tenths / 10.0);
+}
+
 void StringCache::PurgeCache() {
     Caches& s = State();
     s.Cache.clear();

@@ -23,6 +23,9 @@ public:
     static const std::string& GetPercentageString(float p);
     static const std::string& GetPercentageString(double p);
 
+    // Fills the caches with what a match shows (clock digits, counts, every percentage with one
+    // decimal), so the first showing of a value does not allocate in the middle of play.
+    static void Prewarm();
     // Empties the three caches (entering the main menu bounds their growth).
     static void PurgeCache();
     // Entries held over all three caches.

@@ -64,6 +64,18 @@ TEST_F(UtilitiesTest, CachedTextsAreServedFromTheCache) {
     EXPECT_EQ(StringCache::CachedString(42), "42");
 }
 
+// Warmed before play, what a match shows is already there: a value shown for the first time adds
+// nothing (and so allocates nothing in the middle of play).
+TEST_F(UtilitiesTest, APrewarmedCacheHoldsTheClockCountsAndEveryPercentage) {
+    StringCache::Prewarm();
+    const std::size_t warmed = StringCache::CachedCount();
+    EXPECT_EQ(StringCache::CachedDoubleString(7), "07");
+    EXPECT_EQ(StringCache::CachedString(256), "256");
+    for (double p : {0.0, 0.1, 12.3, 57.8, 99.9, 100.0}) StringCache::GetPercentageString(p);
+    EXPECT_EQ(StringCache::GetPercentageString(12.3f), "12.3%");
+    EXPECT_EQ(StringCache::CachedCount(), warmed);
+}
+
 TEST_F(UtilitiesTest, DoubleDigitAndPercentageTexts) {
     const std::pair<int, const char*> doubles[] = {{7, "07"},  {0, "00"},   {9, "09"},
                                                    {12, "12"}, {-3, "0-3"}, {-10, "-10"}};
