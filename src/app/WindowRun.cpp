@@ -125,10 +125,8 @@ struct Game {
             });
         // Nobody at the controls: the screens' autopilot presses play, as the headless run does.
         if (autopilot)
-            if (auto* answers = scene.FindObjectOfType<game::ScreenAutopilot>()) {
-                answers->pressPlay = true;
-                answers->PlayOnly(levelId);
-            }
+            if (auto* answers = scene.FindObjectOfType<game::ScreenAutopilot>())
+                answers->PlayFromMenu(levelId);
         return true;
     }
 

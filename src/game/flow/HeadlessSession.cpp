@@ -59,11 +59,7 @@ void HeadlessSession::PlayThroughTheMenu() {
         _options.throughScreens = false;
         return;
     }
-    pilot->pressPlay = true;
-    if (_options.level.empty()) return;
-    const std::string asked = ChooseLevel();
-    if (IngameManager* ingame = IngameManager::Instance()) ingame->SetCurrentLevelId(asked);
-    pilot->PlayOnly(asked);
+    pilot->PlayFromMenu(_options.level.empty() ? std::string() : ChooseLevel());
 }
 
 // Starts the next match once the menu has counted the last one's plants (and opened the next field

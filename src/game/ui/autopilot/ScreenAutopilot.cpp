@@ -30,11 +30,13 @@ bool ScreenAutopilot::TapRevive() {
     return Tap(system->router(), *screen->reviveBtn);
 }
 
-void ScreenAutopilot::PlayOnly(std::string levelId) {
+void ScreenAutopilot::PlayFromMenu(std::string levelId) {
+    pressPlay = true;
     MainMenuUI* shown = menu.Get();
-    if (!shown || levelId.empty()) return;
+    if (!shown || levelId.empty() || !shown->setCurrentLevelId) return;
+    shown->setCurrentLevelId(levelId);
     shown->setCurrentLevelId = [set = shown->setCurrentLevelId, levelId](const std::string&) {
-        if (set) set(levelId);
+        set(levelId);
     };
 }
 

@@ -34,15 +34,17 @@ public:
     engine::Ref<MainMenuUI> menu;
     // Real seconds a result is looked at before collecting.
     float _collectDelay = 2.5f;
-    // Off, the menu waits for somebody else to start the match (tests that start it themselves).
+    // Off, the menu waits for somebody else to start the match (tests that start it themselves);
+    // PlayFromMenu turns it on.
     bool pressPlay = false;
     // Real seconds the menu is looked at before playing.
     float _playDelay = 1;
 
-    // The field every press on play starts, whatever the list shows, even a locked one (a tester's
-    // choice on the command line): the press still goes through the button, which would otherwise
-    // scroll back to the last open field.
-    void PlayOnly(std::string levelId);
+    // Plays every match from the menu's play button. A field given (a tester's choice on the command
+    // line) is the one the menu opens on and the one every press starts, whatever the list shows,
+    // even a locked one: the press still goes through the button, which would otherwise scroll back
+    // to the last open field.
+    void PlayFromMenu(std::string levelId = {});
     // Taps the revive button when the offer is on screen; false when there is nothing to tap.
     bool TapRevive();
     // Taps the middle of `button` when it is shown and interactable; false otherwise.

@@ -318,8 +318,7 @@ engine::Routine MainMenuUI::FlyPlantIcons(int lastOpen, std::vector<Earned> earn
                 icon->transform().SetParent(&root->transform(), false);
                 icon->transform().SetLocalScale({1, 1, 1});
                 icon->transform().SetLocalRotation(engine::math::Identity);
-                std::uniform_int_distribution<int> spread(-7, 6);
-                const float dx = static_cast<float>(spread(_random)) * iconSpread;
+                const float dx = static_cast<float>(_random.Range(-7, 7)) * iconSpread;
                 icon->SetPlant(e.plant);
                 icon->Fly({from.x + dx, from.y}, {to.x, to.y}, kFlightTime);
                 _flyingIcons.erase(std::remove_if(_flyingIcons.begin(), _flyingIcons.end(),
@@ -487,8 +486,8 @@ void MainMenuUI::RunTestCollection(bool randomAmounts) {
     _pendingPlants.clear();
     for (const UnlockPlantInfo& need : next->unlockPlants) {
         if (!need.PlantData || need.count < 1) continue;
-        std::uniform_int_distribution<int> amount(1, need.count);
-        _pendingPlants.push_back({need.PlantData, randomAmounts ? amount(_random) : need.count});
+        _pendingPlants.push_back(
+            {need.PlantData, randomAmounts ? _random.Range(1, need.count + 1) : need.count});
     }
     BlockInput();
     CollectPlants();

@@ -16,7 +16,6 @@
 // [SECTION] play and the name
 // [SECTION] debug
 #include <functional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/math/Math.h"
 #include "engine/reactive/Routine.h"
+#include "game/framework/CRandom.h"
 #include "game/presentation/debug/DebugOptions.h"
 #include "game/ui/screens/WindowUI.h"
 
@@ -165,7 +165,7 @@ private:
     engine::Disposable _unblockTimer;
     engine::Disposable _playTimer;
     // The menu's own draws (icon spread, debug amounts): a seeded match's shared source stays as it was.
-    std::minstd_rand _random{0x5EEDu};
+    CRandom _random{0x5EED};
 };
 
 } // namespace game

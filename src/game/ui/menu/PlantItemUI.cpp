@@ -20,7 +20,7 @@ void PlantItemUI::Init(const PlantData* plant, int current, int required) {
     _currentCount = std::clamp(current, 0, _required);
     _finalScore = _currentCount;
     ShowCount(_currentCount);
-    if (neededText) neededText->SetText("/" + std::to_string(_required));
+    if (neededText) neededText->SetText("/" + StringCache::CachedString(_required));
 }
 
 void PlantItemUI::SetupPlantCount(int amount, int required, float collectTime, float delay) {

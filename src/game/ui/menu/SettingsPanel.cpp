@@ -51,8 +51,7 @@ void SettingsPanel::Toggle() {
 }
 
 float SettingsPanel::RandomDuration() {
-    std::uniform_real_distribution<float> d(_tweenDurationMinMax.x, _tweenDurationMinMax.y);
-    return d(_random);
+    return _random.Range(_tweenDurationMinMax.x, _tweenDurationMinMax.y);
 }
 
 void SettingsPanel::SetBackgroundHeight(float height) {

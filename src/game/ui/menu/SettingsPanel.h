@@ -2,13 +2,13 @@
 // The settings drop-down of the main menu: the settings button opens a panel whose background grows
 // and whose sound, vibration and exit buttons pop in, each at its own pace; the same button (or exit)
 // folds it away again.
-#include <random>
 
 #include "engine/core/Component.h"
 #include "engine/core/Disposable.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Sequence.h"
+#include "game/framework/CRandom.h"
 
 namespace engine {
 class Button;
@@ -61,7 +61,7 @@ private:
     bool _isShow = false;
     bool _isTweening = false;
     // The panel's own draws: the match's shared random source stays untouched.
-    std::minstd_rand _random{20240611u};
+    CRandom _random{20240611};
 };
 
 } // namespace game
