@@ -41,9 +41,19 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 }
 
 void Transform::Refresh() const {
-    Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1), _localScale);
-    _localToWorld = _parent ? _parent->localToWorldMatrix() * local : local;
+    // Translation · rotation · scale written out, and the parent's matrix met as the affine one it is:
+    // the products and sums the general 4×4 forms make, without their multiplications by 0 and 1.
+    const glm::mat3 r = glm::mat3_cast(_localRotation);
+    const Vector4 x(r[0] * _localScale.x, 0), y(r[1] * _localScale.y, 0), z(r[2] * _localScale.z, 0);
+    if (_parent) {
+        const Matrix4& p = _parent->localToWorldMatrix();
+        _localToWorld[0] = p[0] * x[0] + p[1] * x[1] + p[2] * x[2];
+        _localToWorld[1] = p[0] * y[0] + p[1] * y[1] + p[2] * y[2];
+        _localToWorld[2] = p[0] * z[0] + p[1] * z[1] + p[2] * z[2];
+        _localToWorld[3] = p[0] * _localPosition.x + p[1] * _localPosition.y + p[2] * _localPosition.z + p[3];
+    } else {
+        _localToWorld = Matrix4(x, y, z, Vector4(_localPosition, 1));
+    }
     Quaternion q = _localRotation;
     Vector3 s = _localScale;
     for (const Transform* p = _parent; p; p = p->_parent) {

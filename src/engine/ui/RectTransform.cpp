@@ -66,11 +66,17 @@ Canvas* RectTransform::LaidOutCanvas() const {
 }
 
 Rect RectTransform::rect() const {
+    // Anchored at one point, a rectangle is its own size wherever its parent is: no layout needed.
+    // A canvas's own rectangle is the screen's, so it always asks for the layout.
+    if (_anchorMin == _anchorMax && _node > 0 && _canvas.Get())
+        return {-_pivot.x * _sizeDelta.x, -_pivot.y * _sizeDelta.y, _sizeDelta.x, _sizeDelta.y};
     LaidOutCanvas();
     return _rect;
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
+    // Laid out first: the placement is the layout's even when the size is not.
+    LaidOutCanvas();
     Rect r = rect();
     const Matrix4& m = transform().localToWorldMatrix();
     const Vector2 corners[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};

@@ -118,6 +118,28 @@ TEST_F(UITest, NestedRectanglesFollowTheParentsRectangleAndTransform) {
     ExpectRect(ScreenRect(child), {320, 480, 200, 100}, "resized");
 }
 
+// A rectangle anchored at one point answers its size without a layout pass; its corners still
+// come from the layout, so a move made just before is where they are.
+TEST_F(UITest, APointAnchoredRectangleAnswersItsSizeAndCornersCurrentAfterEveryChange) {
+    RectTransform& plate = Add("Plate", {390, 58}, {0, 0});
+    plate.SetAnchors({0, 1}, {0, 1});
+    plate.SetPivot({0, 0});
+    canvas->mesh();
+    plate.SetSizeDelta({200, 80});
+    plate.SetPivot({1, 0.5f});
+    EXPECT_EQ(plate.rect(), (Rect{-200, -40, 200, 80}));
+
+    plate.SetAnchoredPosition({400, -100});
+    Vector3 corners[4];
+    plate.GetWorldCorners(corners);
+    // Its right-hand middle is 400 right of the canvas's top-left corner and 100 down.
+    const Vector3 rightMiddle = (corners[2] + corners[3]) * 0.5f;
+    const Rect area = root->rect();
+    const Vector3 expected = Vector3(canvas->transform().localToWorldMatrix() *
+                                     Vector4(area.xMin() + 400, area.yMax() - 100, 0, 1));
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(rightMiddle[k], expected[k], 1e-3f) << "axis " << k;
+}
+
 TEST_F(UITest, OnlyChangedWidgetsAreLaidOutAndTheMeshRebuildsOnlyOnChange) {
     RectTransform& a = Add("A", {100, 100}, {-200, 0});
     RectTransform& b = Add("B", {100, 100}, {200, 0});
