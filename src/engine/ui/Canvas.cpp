@@ -68,10 +68,10 @@ const std::vector<Canvas*>& Canvas::CanvasesOf(const Scene& scene) {
     return out;
 }
 
-void Canvas::UpdateCanvases(Scene& scene, int screenWidth, int screenHeight) {
+void Canvas::UpdateCanvases(Scene& scene, int screenWidth, int screenHeight, bool layOut) {
     for (Canvas* c : CanvasesOf(scene)) {
         c->SetScreenSize(screenWidth, screenHeight);
-        c->UpdateLayout();
+        if (layOut) c->UpdateLayout();
     }
 }
 

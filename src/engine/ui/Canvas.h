@@ -95,8 +95,9 @@ public:
     std::uint64_t rebuildCount() const { return _rebuilds; }
 
     // The layout step of every enabled canvas of `scene` (at this screen size), for the frame loop's
-    // late stage.
-    static void UpdateCanvases(Scene& scene, int screenWidth, int screenHeight);
+    // late stage. Without `layOut` only the screen size is passed on: each canvas then lays itself out
+    // when it is read (a rectangle, its nodes, its mesh).
+    static void UpdateCanvases(Scene& scene, int screenWidth, int screenHeight, bool layOut = true);
     // Every enabled canvas of `scene`, in ascending sortOrder (a reused list).
     static const std::vector<Canvas*>& CanvasesOf(const Scene& scene);
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UISystem.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -39,7 +40,11 @@ void UISystem::Install() {
         Input::BeginFrameOrder + 1);
     _layoutSystem = FrameLoop::AddSystem(
         Stage::Late,
-        [this](float) { Canvas::UpdateCanvases(gameObject().scene(), Screen::width, Screen::height); },
+        [this](float) {
+            // Headless nothing draws a canvas, and whatever reads one lays it out first.
+            Canvas::UpdateCanvases(gameObject().scene(), Screen::width, Screen::height,
+                                   !Application::isHeadless);
+        },
         1000000);
     if (_renderer && !_pass) {
         _pass =
