@@ -643,6 +643,7 @@ void PhysicsWorld::Sync(bool applyMoves) {
             // New dimensions: a new shape, and no cached contact state that knew the old one.
             p->scale = scale;
             p->pose = pose;
+            p->rayShapeCurrent = false;
             std::unique_ptr<btCollisionShape> old = std::exchange(p->shape, MakeShape(c._shape, pose));
             if (p->object) {
                 p->object->setCollisionShape(p->shape.get());
@@ -658,6 +659,7 @@ void PhysicsWorld::Sync(bool applyMoves) {
         if (p->object) {
             if (SamePlace(pose, p->pose)) continue;
             p->pose = pose;
+            p->rayShapeCurrent = false;
             p->object->setWorldTransform(ToBt(pose.position, pose.rotation));
             // Before a step, the step itself refreshes the boxes of everything awake.
             if (!applyMoves || !p->object->isActive()) _world->updateSingleAabb(p->object.get());
@@ -975,6 +977,15 @@ WorldShape PlacedShape(const ColliderProxy& p) {
     return MakeWorldShape(*p.collider, pose);
 }
 
+// Only Sync moves a collider of no body (Bullet never does), and it forgets the shape when it does.
+const WorldShape& RayShapeOf(ColliderProxy& p) {
+    if (!p.rayShapeCurrent) {
+        p.rayShape = PlacedShape(p);
+        p.rayShapeCurrent = true;
+    }
+    return p.rayShape;
+}
+
 // Bullet's broadphase picks the candidates; each is then met exactly. (Bullet's convex ray cast stops
 // within its convergence tolerance, centimetres off at grazing angles, and would disagree with the grid.)
 struct RayCallback : btCollisionWorld::RayResultCallback {
@@ -991,11 +1002,12 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool Accept(const Collider* c) const {
         return c && (mask & Layers::Mask(c->layer())) && (triggers || !c->isTrigger());
     }
-    void Test(const ColliderProxy& p) const {
+    void Test(ColliderProxy& p) const {
         if (!Accept(p.collider)) return;
         float t;
         Vector3 n;
-        if (RayShape(PlacedShape(p), origin, dir, best, t, n) && t < best) {
+        if (RayShape(p.object && !p.body ? RayShapeOf(p) : PlacedShape(p), origin, dir, best, t, n) &&
+            t < best) {
             best = t;
             normal = n;
             collider = p.collider;
@@ -1007,9 +1019,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         auto* tag = static_cast<const ProxyTag*>(obj->getUserPointer());
         if (!tag) return false;
         if (tag->kind == ProxyTag::kCollider)
-            Test(*static_cast<const ColliderProxy*>(tag));
+            Test(*const_cast<ColliderProxy*>(static_cast<const ColliderProxy*>(tag)));
         else
-            for (const ColliderProxy* part : static_cast<const BodyProxy*>(tag)->parts) Test(*part);
+            for (ColliderProxy* part : static_cast<const BodyProxy*>(tag)->parts) Test(*part);
         return false; // already met
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override {
@@ -1035,7 +1047,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     if (layerMask & _movingLayers)
         _world->rayTest(ToBt(origin), ToBt(origin + dir * maxT), cb);
     else
-        for (const ColliderProxy* p : _staticProxies) cb.Test(*p);
+        for (ColliderProxy* p : _staticProxies) cb.Test(*p);
     float best = cb.best;
     Collider* found = cb.collider;
     const TriggerSet* foundSet = nullptr;

@@ -45,6 +45,9 @@ struct ColliderProxy : ProxyTag, recycling_heap::Recycled {
     WorldShape world; // placement this step, for the grid
     // The Transform's Version() when pose and world were last read; none yet at first.
     std::uint32_t placedVersion = 0xFFFFFFFFu;
+    // A collider of no body as rays meet it, read back from Bullet's pose: kept until it is moved.
+    WorldShape rayShape;
+    bool rayShapeCurrent = false;
 };
 
 struct BodyProxy : ProxyTag, recycling_heap::Recycled {
