@@ -25,11 +25,15 @@ Matrix4 Camera::projectionMatrix(float aspect) const {
     return glm::perspective(fieldOfView * math::Deg2Rad, aspect, nearClipPlane, farClipPlane);
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    Vector4 view = worldToCameraMatrix() * Vector4(world, 1);
-    Vector4 clip = projectionMatrix(aspect()) * view;
+Vector3 Camera::ViewportProjection::operator()(const Vector3& world) const {
+    Vector4 v = view * Vector4(world, 1);
+    Vector4 clip = projection * v;
     Vector3 ndc = clip.w != 0 ? Vector3(clip) / clip.w : Vector3(clip);
-    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, -view.z};
+    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, -v.z};
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    return viewportProjection()(world);
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {

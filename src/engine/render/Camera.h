@@ -73,6 +73,14 @@ public:
     // Screen points are in pixels of the viewport from its bottom-left; z is the distance along the view.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const;
+    // WorldToViewportPoint for many points of one frame: the camera's matrices made once.
+    struct ViewportProjection {
+        Matrix4 view, projection;
+        Vector3 operator()(const Vector3& world) const;
+    };
+    ViewportProjection viewportProjection() const {
+        return {worldToCameraMatrix(), projectionMatrix(aspect())};
+    }
     Ray ScreenPointToRay(const Vector2& screen) const;
     Ray ViewportPointToRay(const Vector2& viewport) const;
 

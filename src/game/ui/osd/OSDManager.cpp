@@ -1,6 +1,7 @@
 #include "game/ui/osd/OSDManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +16,13 @@
 #include "game/ui/osd/PlayerOSDUI.h"
 
 namespace game {
+
+namespace {
+std::optional<engine::Camera::ViewportProjection> ProjectionOf(const engine::Camera* camera) {
+    if (!camera) return std::nullopt;
+    return camera->viewportProjection();
+}
+} // namespace
 
 // [static entry points]
 
@@ -117,7 +125,8 @@ void OSDManager::AddPlayer(HarvesterMachine* harvester) {
     plate->SetActive(true);
     plate->SetData(harvester);
     engine::Canvas* canvas = m_Canvas.Get();
-    plate->UpdateOSD(GameCamera(), canvas ? canvas->size() : engine::Vector2(0));
+    const auto projection = ProjectionOf(GameCamera());
+    plate->UpdateOSD(projection ? &*projection : nullptr, canvas ? canvas->size() : engine::Vector2(0));
     _activePlayers.emplace_back(harvester->PlayerIndex, plate);
 }
 
@@ -164,11 +173,12 @@ void OSDManager::LateUpdate() {
             if (HarvesterMachine* h = _nonRunningBuffer[i].Get()) AddPlayer(h);
         _nonRunningBuffer.clear();
     }
-    engine::Camera* camera = GameCamera();
     engine::Canvas* canvas = m_Canvas.Get();
     const engine::Vector2 size = canvas ? canvas->size() : engine::Vector2(0);
+    // One projection for every plate of the frame.
+    const auto projection = ProjectionOf(GameCamera());
     for (auto& [index, plate] : _activePlayers)
-        if (PlayerOSDUI* p = plate.Get()) p->UpdateOSD(camera, size);
+        if (PlayerOSDUI* p = plate.Get()) p->UpdateOSD(projection ? &*projection : nullptr, size);
 }
 
 } // namespace game

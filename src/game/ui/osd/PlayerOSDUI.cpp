@@ -67,7 +67,7 @@ void PlayerOSDUI::SetOnScreen(bool on) {
     if (engine::GameObject* content = m_Content.Get()) content->SetActive(on);
 }
 
-void PlayerOSDUI::UpdateOSD(const engine::Camera* camera, engine::Vector2 canvasSize) {
+void PlayerOSDUI::UpdateOSD(const engine::Camera::ViewportProjection* camera, engine::Vector2 canvasSize) {
     HarvesterMachine* h = _harvester.Get();
     if (!h) return;
     SetLimits(h->PrevGoal, h->NextGoal);
@@ -77,7 +77,7 @@ void PlayerOSDUI::UpdateOSD(const engine::Camera* camera, engine::Vector2 canvas
         level->SetText(StringCache::CachedString(_shownLevel));
     }
     if (!camera) return;
-    const engine::Vector3 viewport = camera->WorldToViewportPoint(h->Position());
+    const engine::Vector3 viewport = (*camera)(h->Position());
     const float m = m_ScreenMargin;
     SetOnScreen(!h->IsDead() && viewport.z > 0 && viewport.x > -m && viewport.x < 1 + m && viewport.y > -m &&
                 viewport.y < 1 + m);

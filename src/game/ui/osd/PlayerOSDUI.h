@@ -8,9 +8,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
-class Camera;
 class GameObject;
 class Graphic;
 class RectTransform;
@@ -52,7 +52,8 @@ public:
     void SetData(HarvesterMachine* harvester);
     void SetActive(bool active);
     // Limits and progress from the harvester, and its place on screen.
-    void UpdateOSD(const engine::Camera* camera, engine::Vector2 canvasSize);
+    // `camera`: the game camera's projection this frame, when there is a camera.
+    void UpdateOSD(const engine::Camera::ViewportProjection* camera, engine::Vector2 canvasSize);
 
     HarvesterMachine* Harvester() const { return _harvester.Get(); }
     // At the last level the goals meet and the bar shows full.
