@@ -781,7 +781,7 @@ void PhysicsWorld::Detect() {
             grid->Query(box, [&](std::int32_t index, const StaticGrid::Hot& h) {
                 if (!trigger && !h.trigger) return;
                 if (ignored & h.LayerBit()) return;
-                if (ShapesOverlap(p->world, grid->entry(index).shape)) TouchPair(c._slot, h.slot);
+                if (grid->Overlaps(index, h, p->world)) TouchPair(c._slot, h.slot);
             });
         }
     }
