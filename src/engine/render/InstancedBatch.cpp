@@ -74,6 +74,8 @@ std::uint32_t InstancedBatch::ChunkFor(const Vector3& p) {
         c.x = x;
         c.z = z;
         c.region = region->second;
+        // Every chunk may wait to be packed: removing never allocates.
+        _toCompact.reserve(_chunks.capacity());
     }
     return it->second;
 }
@@ -104,6 +106,9 @@ void InstancedBatch::Grow(Chunk& chunk, const Matrix4& m) {
 
 void InstancedBatch::Place(std::uint32_t slot, std::uint32_t chunkIndex, const Matrix4& m, Color color) {
     Chunk& c = _chunks[chunkIndex];
+    // Instances that come and go in a chunk nobody reads (a headless field) keep it under twice its
+    // live size.
+    if (c.gone > 0 && 2 * c.gone >= c.data.size()) CompactChunk(c);
     Slot& s = _slots[slot];
     s.chunk = chunkIndex;
     s.index = static_cast<std::uint32_t>(c.data.size());
@@ -114,18 +119,43 @@ void InstancedBatch::Place(std::uint32_t slot, std::uint32_t chunkIndex, const M
 }
 
 void InstancedBatch::Unplace(std::uint32_t slot) {
-    Slot& s = _slots[slot];
+    const Slot& s = _slots[slot];
     Chunk& c = _chunks[s.chunk];
-    // Swap-remove keeps the chunk dense; the moved instance's slot learns its new index.
-    std::uint32_t last = static_cast<std::uint32_t>(c.data.size() - 1);
-    if (s.index != last) {
-        c.data[s.index] = c.data[last];
-        c.owners[s.index] = c.owners[last];
-        _slots[c.owners[s.index]].index = s.index;
+    c.owners[s.index] = kGone;
+    ++c.gone;
+    if (!c.listed) {
+        c.listed = true;
+        _toCompact.push_back(s.chunk);
     }
-    c.data.pop_back();
-    c.owners.pop_back();
-    if (c.data.empty()) c.hasBounds = false;
+    c.dirty = true;
+}
+
+void InstancedBatch::Compact() {
+    for (std::uint32_t chunk : _toCompact) {
+        Chunk& c = _chunks[chunk];
+        c.listed = false;
+        if (c.gone > 0) CompactChunk(c);
+    }
+    _toCompact.clear();
+}
+
+// The live records close up in their order; each moved one's slot learns its new index.
+void InstancedBatch::CompactChunk(Chunk& c) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < c.data.size(); ++i) {
+        const std::uint32_t owner = c.owners[i];
+        if (owner == kGone) continue;
+        if (i != n) {
+            c.data[n] = c.data[i];
+            c.owners[n] = owner;
+            _slots[owner].index = static_cast<std::uint32_t>(n);
+        }
+        ++n;
+    }
+    c.data.resize(n);
+    c.owners.resize(n);
+    c.gone = 0;
+    if (n == 0) c.hasBounds = false;
     c.dirty = true;
 }
 
@@ -211,7 +241,10 @@ void InstancedBatch::Clear() {
         c.owners.clear();
         c.hasBounds = false;
         c.dirty = true;
+        c.gone = 0;
+        c.listed = false;
     }
+    _toCompact.clear();
     for (Region& r : _regions) r.hasBounds = false;
     _count = 0;
 }
@@ -222,6 +255,7 @@ void InstancedBatch::Reserve(int instances) {
 
 void InstancedBatch::SetMesh(std::shared_ptr<Mesh> mesh) {
     _mesh = std::move(mesh);
+    Compact();
     // Bounds depend on the mesh: rebuild them.
     for (Region& r : _regions) r.hasBounds = false;
     for (Chunk& c : _chunks) {
