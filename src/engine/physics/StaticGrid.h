@@ -73,7 +73,7 @@ public:
     // The exact overlap and ray tests on entry `index` (`h` its hot part), as on its shape.
     bool Overlaps(std::int32_t index, const Hot& h, const WorldShape& other) const {
         return h.radius < 0 ? ShapesOverlap(other, _entries[static_cast<std::size_t>(index)].shape)
-                            : ShapesOverlap(other, PlainSphere(h));
+                            : SphereOverlap(other, h.center, h.radius);
     }
     bool Ray(std::int32_t index, const Hot& h, const Vector3& origin, const Vector3& dir, float maxT,
              float& t, Vector3& normal) const {
