@@ -141,21 +141,29 @@ const FieldPlants::Listeners& FieldPlants::ListenersOf(engine::Collider& other) 
 
 void FieldPlants::OnSetContact(engine::TriggerSet::Contact type, engine::Collider& other,
                                std::uint32_t plant) {
-    // A copy: a listener's own doings (a gather ending other contacts) may refill the table.
-    const Listeners l = ListenersOf(other);
-    for (int i = 0; i < l.count; ++i) {
-        engine::Component* component = l.component[i].Get();
-        if (!component || component->IsDestroying()) continue;
+    // A copy of the listeners in use: a listener's own doings (a gather ending other contacts) may
+    // refill the table.
+    const Listeners& table = ListenersOf(other);
+    const int count = table.count;
+    IPlantContact* contact[4];
+    engine::Ref<engine::Component> component[4];
+    for (int i = 0; i < count; ++i) {
+        contact[i] = table.contact[i];
+        component[i] = table.component[i];
+    }
+    for (int i = 0; i < count; ++i) {
+        engine::Component* listener = component[i].Get();
+        if (!listener || listener->IsDestroying()) continue;
         HarvestResource& resource = Resource(plant);
         switch (type) {
         case engine::TriggerSet::Contact::Enter:
-            l.contact[i]->OnPlantEnter(resource);
+            contact[i]->OnPlantEnter(resource);
             break;
         case engine::TriggerSet::Contact::Stay:
-            l.contact[i]->OnPlantStay(resource);
+            contact[i]->OnPlantStay(resource);
             break;
         case engine::TriggerSet::Contact::Exit:
-            l.contact[i]->OnPlantExit(resource);
+            contact[i]->OnPlantExit(resource);
             break;
         }
     }
