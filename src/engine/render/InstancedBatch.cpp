@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -215,12 +216,19 @@ void InstancedBatch::SetMatrix(InstanceHandle h, const Matrix4& m) {
     const Slot* s = Live(h);
     if (!s) return;
     std::uint32_t slot = h.slot - 1;
-    std::uint32_t target = ChunkFor(Vector3(m[3]));
     const InstanceData& d = _chunks[s->chunk].data[s->index];
+    // The chunk follows the position alone: one that stays put needs no look-up.
+    const bool stays = d.rows[0][3] == m[3][0] && d.rows[2][3] == m[3][2];
+    std::uint32_t target = stays ? s->chunk : ChunkFor(Vector3(m[3]));
     Color color{d.color[0] / 255.0f, d.color[1] / 255.0f, d.color[2] / 255.0f, d.color[3] / 255.0f};
     if (target == s->chunk) {
         Chunk& c = _chunks[target];
-        Pack(c.data[s->index], m, color);
+        InstanceData packed;
+        Pack(packed, m, color);
+        // A pose set again as it was (a crop held bent by a harvester standing still) leaves the
+        // chunk as it is, upload and all.
+        if (std::memcmp(&packed, &c.data[s->index], sizeof packed) == 0) return;
+        c.data[s->index] = packed;
         Grow(c, m);
         c.dirty = true;
         return;

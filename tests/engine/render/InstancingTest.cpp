@@ -72,6 +72,22 @@ TEST_F(InstancingTest, AnInstanceMovedToAnotherChunkDrawsWhereItWent) {
     EXPECT_EQ(device().stats().instances, 2);
 }
 
+// A pose set again as it was (a crop held bent under a harvester standing still) leaves the chunk
+// as uploaded; a new one marks it for upload.
+TEST_F(InstancingTest, APoseSetAgainAsItWasLeavesTheChunkAsUploaded) {
+    AddCamera({0, 12, 0}, {0, 0, 0}, {0, 0, 1});
+    InstancedBatch& batch = AddBatch();
+    const Matrix4 bent =
+        glm::translate(Matrix4(1), Vector3(1, 0, 1)) * glm::mat4_cast(math::AngleAxis(20, Vector3(1, 0, 0)));
+    const InstanceHandle h = batch.Add(bent, {1, 0, 0, 1});
+    Frame();
+    ASSERT_FALSE(batch.chunks()[0].dirty);
+    batch.SetMatrix(h, bent);
+    EXPECT_FALSE(batch.chunks()[0].dirty);
+    batch.SetMatrix(h, glm::translate(Matrix4(1), Vector3(1, 0, 1)));
+    EXPECT_TRUE(batch.chunks()[0].dirty);
+}
+
 // A removal only marks its record: reading the chunks closes them up in order, every survivor's
 // handle still naming its own record, and instances that come and go in a chunk nobody reads keep
 // it small.
