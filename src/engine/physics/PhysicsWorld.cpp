@@ -214,7 +214,6 @@ void PhysicsWorld::Reset() {
         Log::Errorf("Physics:: Reset with {} colliders and {} bodies still live; destroy their scenes first",
                     _liveSlots, _bodies.Size());
     _pairs.Clear();
-    for (Slot& s : _slots) s.pairs = 0;
     _events.clear();
     _ending.clear();
     _selfExits.clear();
@@ -290,7 +289,7 @@ void PhysicsWorld::ReleaseSlot(std::uint32_t slot) {
 void PhysicsWorld::ColliderEnabled(Collider& c) {
     if (c._slot != Collider::kNoSlot) return;
     const std::uint32_t s = TakeSlot();
-    _slots[s] = {&c, 0};
+    _slots[s] = {&c};
     c._slot = s;
     Place(c);
 }
@@ -783,7 +782,7 @@ void PhysicsWorld::Detect() {
             grid->Query(box, [&](std::int32_t index, const StaticGrid::Hot& h) {
                 if (!trigger && !h.trigger) return;
                 if (ignored & h.LayerBit()) return;
-                if (ShapesOverlap(p->world, grid->entry(index).shape)) TouchPair(c._slot, h.slot);
+                if (grid->Overlaps(index, h, p->world)) TouchPair(c._slot, h.slot);
             });
         }
     }
@@ -806,16 +805,10 @@ void PhysicsWorld::Consider(Collider* a, Collider* b) {
 }
 
 void PhysicsWorld::TouchPair(std::uint32_t a, std::uint32_t b) {
-    if (_pairs.Touch(a, b, _step)) {
-        ++_slots[a].pairs;
-        ++_slots[b].pairs;
-    }
+    _pairs.Touch(a, b, _step);
 }
 
 void PhysicsWorld::DropPair(std::size_t index) {
-    auto& p = _pairs.pairs()[index];
-    --_slots[p.a].pairs;
-    --_slots[p.b].pairs;
     _pairs.RemoveAt(index);
 }
 
@@ -878,13 +871,14 @@ void PhysicsWorld::BuildEvents() {
     auto& pairs = _pairs.pairs();
     for (std::size_t i = 0; i < pairs.size();) {
         auto& p = pairs[i];
+        const auto index = static_cast<std::uint32_t>(i);
         if (p.seen != _step) {
-            if (p.entered) _events.push_back({EventType::Exit, p.a, p.b, SideOf(p.a), SideOf(p.b)});
+            if (p.entered) _events.push_back({EventType::Exit, p.a, p.b, index, SideOf(p.a), SideOf(p.b)});
             DropPair(i);
             continue;
         }
         _events.push_back(
-            {p.entered ? EventType::Stay : EventType::Enter, p.a, p.b, SideOf(p.a), SideOf(p.b)});
+            {p.entered ? EventType::Stay : EventType::Enter, p.a, p.b, index, SideOf(p.a), SideOf(p.b)});
         ++i;
     }
 }
@@ -905,7 +899,13 @@ void PhysicsWorld::DeliverEvents() {
         if (ev.type != EventType::Exit) {
             // An earlier callback may have ended the pair.
             if (SlotNow(ev.ca) != ev.a || SlotNow(ev.cb) != ev.b) continue;
-            auto* pair = _pairs.Find(PairTable::Key(ev.a, ev.b));
+            // Where it was built, unless a callback moved it: keys are unique, so the same two
+            // slots there are the same pair.
+            auto& pairs = _pairs.pairs();
+            PairTable::Pair* pair =
+                ev.pair < pairs.size() && pairs[ev.pair].a == ev.a && pairs[ev.pair].b == ev.b
+                    ? &pairs[ev.pair]
+                    : _pairs.Find(PairTable::Key(ev.a, ev.b));
             if (!pair) continue;
             if (ev.type == EventType::Enter) pair->entered = true;
         }

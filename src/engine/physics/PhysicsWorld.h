@@ -101,7 +101,6 @@ private:
     enum class EventType : std::uint8_t { Enter, Stay, Exit };
     struct Slot {
         Collider* collider = nullptr;
-        std::uint32_t pairs = 0;
         TriggerSet* set = nullptr; // or a set's shape holds it
         std::uint32_t shape = 0;
     };
@@ -115,6 +114,7 @@ private:
     struct Event {
         EventType type;
         std::uint32_t a, b;
+        std::uint32_t pair; // its index in the table when built (callbacks may move it)
         Side ca, cb;
     };
     struct SelfExit {

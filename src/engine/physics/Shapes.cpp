@@ -95,13 +95,16 @@ Vector3 ToLocal(const WorldShape& box, const Vector3& p) {
     return {glm::dot(r, box.axis[0]), glm::dot(r, box.axis[1]), glm::dot(r, box.axis[2])};
 }
 
+bool SphereBoxOverlap(const Vector3& center, float r2, const WorldShape& box) {
+    Vector3 p = ToLocal(box, center);
+    Vector3 excess = glm::max(Abs(p) - box.half, Vector3(0));
+    return glm::dot(excess, excess) <= r2;
+}
+
 bool RoundBoxOverlap(const WorldShape& round, const WorldShape& box) {
     const float r2 = round.radius * round.radius;
-    if (round.seg == Vector3(0)) { // a sphere, the common case: the short way
-        Vector3 p = ToLocal(box, round.center);
-        Vector3 excess = glm::max(Abs(p) - box.half, Vector3(0));
-        return glm::dot(excess, excess) <= r2;
-    }
+    if (round.seg == Vector3(0)) return SphereBoxOverlap(round.center, r2, box); // the common case
+
     Vector3 a = ToLocal(box, round.center - round.seg), b = ToLocal(box, round.center + round.seg);
     return SegmentBoxDist2(a, b, box.half) <= r2;
 }
@@ -281,14 +284,25 @@ Aabb ShapeAabb(const WorldShape& s) {
     return {s.center - e, s.center + e};
 }
 
+namespace {
+// A round shape against the round shape `center` +- `seg` swept by `radius`.
+bool RoundsOverlap(const WorldShape& a, const Vector3& center, const Vector3& seg, float radius) {
+    float r = a.radius + radius;
+    return SegmentSegmentDist2(a.center - a.seg, a.center + a.seg, center - seg, center + seg) <= r * r;
+}
+} // namespace
+
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
     bool boxA = a.type == ColliderShape::Box, boxB = b.type == ColliderShape::Box;
     if (boxA && boxB) return BoxBoxOverlap(a, b);
     if (boxA) return RoundBoxOverlap(b, a);
     if (boxB) return RoundBoxOverlap(a, b);
-    float r = a.radius + b.radius;
-    return SegmentSegmentDist2(a.center - a.seg, a.center + a.seg, b.center - b.seg, b.center + b.seg) <=
-           r * r;
+    return RoundsOverlap(a, b.center, b.seg, b.radius);
+}
+
+bool SphereOverlap(const WorldShape& a, const Vector3& center, float radius) {
+    if (a.type == ColliderShape::Box) return SphereBoxOverlap(center, radius * radius, a);
+    return RoundsOverlap(a, center, Vector3(0), radius);
 }
 
 bool RayShape(const WorldShape& s, const Vector3& origin, const Vector3& dir, float maxT, float& t,

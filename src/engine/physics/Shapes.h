@@ -39,6 +39,8 @@ ShapePose ComputeShapePose(const Collider& c);
 WorldShape MakeWorldShape(const Collider& c, const ShapePose& pose);
 Aabb ShapeAabb(const WorldShape& s);
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
+// ShapesOverlap(a, the sphere), without building the sphere's shape.
+bool SphereOverlap(const WorldShape& a, const Vector3& center, float radius);
 // `dir` is unit length. A ray starting inside the shape misses it.
 bool RayShape(const WorldShape& s, const Vector3& origin, const Vector3& dir, float maxT, float& t,
               Vector3& normal);

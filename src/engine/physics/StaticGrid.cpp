@@ -24,6 +24,12 @@ std::int32_t StaticGrid::Add(TriggerSet& set, std::uint32_t shape, const WorldSh
                 true);
 }
 
+void StaticGrid::ReadShape(Hot& h, const WorldShape& s) {
+    const bool plain = s.type == ColliderShape::Sphere && s.seg == Vector3(0) && s.radius >= 0;
+    h.center = s.center;
+    h.radius = plain ? s.radius : -1.0f;
+}
+
 std::int32_t StaticGrid::Push(Entry& e, const WorldShape& s, std::uint32_t slot, std::uint8_t layer,
                               bool trigger) {
     e.shape = s;
@@ -34,6 +40,7 @@ std::int32_t StaticGrid::Push(Entry& e, const WorldShape& s, std::uint32_t slot,
     _layers |= h.LayerBit();
     h.minY = e.box.min.y;
     h.maxY = e.box.max.y;
+    ReadShape(h, s);
     h.active = true;
     h.trigger = trigger;
     _entries.push_back(e);
@@ -76,6 +83,7 @@ bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
     e.box = box;
     h.minY = box.min.y;
     h.maxY = box.max.y;
+    ReadShape(h, s);
     h.trigger = trigger;
     if (e.placed) {
         ItemsOf(index, e);

@@ -27,6 +27,10 @@ public:
         std::uint32_t stamp = 0;
         std::uint32_t slot = 0; // the collider's slot in the world's pair table while active
         float minY = 0, maxY = 0;
+        // A plain sphere (a crop) is met from here without reading its entry; radius < 0: any
+        // other shape, met through entry(index).shape.
+        Vector3 center{0};
+        float radius = -1;
         bool active = false;
         bool trigger = false;
         std::uint8_t layer = 0; // the collider's layer as last read (see RefreshLayers); 255: none
@@ -66,9 +70,20 @@ public:
     void RefreshLayers();
     Entry& entry(std::int32_t i) { return _entries[static_cast<std::size_t>(i)]; }
     float cellSize() const { return _cellSize; }
+    // The exact overlap and ray tests on entry `index` (`h` its hot part), as on its shape.
+    bool Overlaps(std::int32_t index, const Hot& h, const WorldShape& other) const {
+        return h.radius < 0 ? ShapesOverlap(other, _entries[static_cast<std::size_t>(index)].shape)
+                            : SphereOverlap(other, h.center, h.radius);
+    }
+    bool Ray(std::int32_t index, const Hot& h, const Vector3& origin, const Vector3& dir, float maxT,
+             float& t, Vector3& normal) const {
+        return h.radius < 0
+                   ? RayShape(_entries[static_cast<std::size_t>(index)].shape, origin, dir, maxT, t, normal)
+                   : RayShape(PlainSphere(h), origin, dir, maxT, t, normal);
+    }
 
-    // Calls visit(index, hot) once for each active entry whose box meets `box`; entry(index) has
-    // its shape.
+    // Calls visit(index, hot) once for each active entry whose box meets `box`; Overlaps(index, hot,
+    // shape) then meets it exactly.
     template <class F> void Query(const Aabb& box, F&& visit) {
         if (_nx == 0) return;
         int x0, z0, x1, z1;
@@ -112,6 +127,15 @@ public:
                          Vector3& normal);
 
 private:
+    static WorldShape PlainSphere(const Hot& h) {
+        WorldShape w;
+        w.center = h.center;
+        w.radius = h.radius;
+        return w;
+    }
+    // Keeps a plain sphere's centre and radius in its hot part.
+    static void ReadShape(Hot& h, const WorldShape& s);
+
     struct Item {
         std::uint32_t entry; // index, plus kSpansCells
         float minX, maxX, minZ, maxZ;
@@ -198,7 +222,7 @@ std::int32_t StaticGrid::Raycast(const Vector3& origin, const Vector3& dir, floa
             if (!h.active || !accept(static_cast<const Hot&>(h))) continue;
             float ht;
             Vector3 hn;
-            if (RayShape(_entries[index].shape, origin, dir, bestT, ht, hn) && ht <= bestT) {
+            if (Ray(static_cast<std::int32_t>(index), h, origin, dir, bestT, ht, hn) && ht <= bestT) {
                 best = static_cast<std::int32_t>(index);
                 bestT = ht;
                 normal = hn;

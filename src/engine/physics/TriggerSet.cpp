@@ -17,7 +17,7 @@ WorldShape SphereAt(const Vector3& center, float radius) {
 void PhysicsWorld::ShapeAdded(TriggerSet& set, std::uint32_t shape) {
     TriggerSet::Shape& sh = set._shapes[shape];
     const std::uint32_t s = TakeSlot();
-    _slots[s] = {nullptr, 0, &set, shape};
+    _slots[s] = {nullptr, &set, shape};
     sh.slot = s;
     sh.gridEntry = _grid.Add(set, shape, SphereAt(sh.center, sh.radius), s);
 }
@@ -27,7 +27,7 @@ void PhysicsWorld::ShapeInPlay(TriggerSet& set, std::uint32_t shape, bool inPlay
     if (inPlay) {
         if (sh.slot != Collider::kNoSlot) return;
         const std::uint32_t s = TakeSlot();
-        _slots[s] = {nullptr, 0, &set, shape};
+        _slots[s] = {nullptr, &set, shape};
         sh.slot = s;
         if (sh.gridEntry >= 0)
             _grid.Reactivate(sh.gridEntry, s);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -74,6 +75,8 @@ std::uint32_t InstancedBatch::ChunkFor(const Vector3& p) {
         c.x = x;
         c.z = z;
         c.region = region->second;
+        // Every chunk may wait to be packed: removing never allocates.
+        _toCompact.reserve(_chunks.capacity());
     }
     return it->second;
 }
@@ -104,6 +107,9 @@ void InstancedBatch::Grow(Chunk& chunk, const Matrix4& m) {
 
 void InstancedBatch::Place(std::uint32_t slot, std::uint32_t chunkIndex, const Matrix4& m, Color color) {
     Chunk& c = _chunks[chunkIndex];
+    // Instances that come and go in a chunk nobody reads (a headless field) keep it under twice its
+    // live size.
+    if (c.gone > 0 && 2 * c.gone >= c.data.size()) CompactChunk(c);
     Slot& s = _slots[slot];
     s.chunk = chunkIndex;
     s.index = static_cast<std::uint32_t>(c.data.size());
@@ -114,18 +120,43 @@ void InstancedBatch::Place(std::uint32_t slot, std::uint32_t chunkIndex, const M
 }
 
 void InstancedBatch::Unplace(std::uint32_t slot) {
-    Slot& s = _slots[slot];
+    const Slot& s = _slots[slot];
     Chunk& c = _chunks[s.chunk];
-    // Swap-remove keeps the chunk dense; the moved instance's slot learns its new index.
-    std::uint32_t last = static_cast<std::uint32_t>(c.data.size() - 1);
-    if (s.index != last) {
-        c.data[s.index] = c.data[last];
-        c.owners[s.index] = c.owners[last];
-        _slots[c.owners[s.index]].index = s.index;
+    c.owners[s.index] = kGone;
+    ++c.gone;
+    if (!c.listed) {
+        c.listed = true;
+        _toCompact.push_back(s.chunk);
     }
-    c.data.pop_back();
-    c.owners.pop_back();
-    if (c.data.empty()) c.hasBounds = false;
+    c.dirty = true;
+}
+
+void InstancedBatch::Compact() {
+    for (std::uint32_t chunk : _toCompact) {
+        Chunk& c = _chunks[chunk];
+        c.listed = false;
+        if (c.gone > 0) CompactChunk(c);
+    }
+    _toCompact.clear();
+}
+
+// The live records close up in their order; each moved one's slot learns its new index.
+void InstancedBatch::CompactChunk(Chunk& c) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < c.data.size(); ++i) {
+        const std::uint32_t owner = c.owners[i];
+        if (owner == kGone) continue;
+        if (i != n) {
+            c.data[n] = c.data[i];
+            c.owners[n] = owner;
+            _slots[owner].index = static_cast<std::uint32_t>(n);
+        }
+        ++n;
+    }
+    c.data.resize(n);
+    c.owners.resize(n);
+    c.gone = 0;
+    if (n == 0) c.hasBounds = false;
     c.dirty = true;
 }
 
@@ -185,12 +216,19 @@ void InstancedBatch::SetMatrix(InstanceHandle h, const Matrix4& m) {
     const Slot* s = Live(h);
     if (!s) return;
     std::uint32_t slot = h.slot - 1;
-    std::uint32_t target = ChunkFor(Vector3(m[3]));
     const InstanceData& d = _chunks[s->chunk].data[s->index];
+    // The chunk follows the position alone: one that stays put needs no look-up.
+    const bool stays = d.rows[0][3] == m[3][0] && d.rows[2][3] == m[3][2];
+    std::uint32_t target = stays ? s->chunk : ChunkFor(Vector3(m[3]));
     Color color{d.color[0] / 255.0f, d.color[1] / 255.0f, d.color[2] / 255.0f, d.color[3] / 255.0f};
     if (target == s->chunk) {
         Chunk& c = _chunks[target];
-        Pack(c.data[s->index], m, color);
+        InstanceData packed;
+        Pack(packed, m, color);
+        // A pose set again as it was (a crop held bent by a harvester standing still) leaves the
+        // chunk as it is, upload and all.
+        if (std::memcmp(&packed, &c.data[s->index], sizeof packed) == 0) return;
+        c.data[s->index] = packed;
         Grow(c, m);
         c.dirty = true;
         return;
@@ -211,7 +249,10 @@ void InstancedBatch::Clear() {
         c.owners.clear();
         c.hasBounds = false;
         c.dirty = true;
+        c.gone = 0;
+        c.listed = false;
     }
+    _toCompact.clear();
     for (Region& r : _regions) r.hasBounds = false;
     _count = 0;
 }
@@ -222,6 +263,7 @@ void InstancedBatch::Reserve(int instances) {
 
 void InstancedBatch::SetMesh(std::shared_ptr<Mesh> mesh) {
     _mesh = std::move(mesh);
+    Compact();
     // Bounds depend on the mesh: rebuild them.
     for (Region& r : _regions) r.hasBounds = false;
     for (Chunk& c : _chunks) {

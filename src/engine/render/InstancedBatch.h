@@ -5,9 +5,11 @@
 // plane; each frame only the chunks inside the camera's frustum are drawn, one draw call each, so
 // the cost of a frame follows what the camera sees, not how many instances exist. Removing an
 // instance (an object picked up) takes it out of its chunk at once: it is not drawn from the next
-// frame on. Editing touches only that chunk's upload. Chunks are grouped in square regions, so a
-// frame skips the chunks of a region out of view at once, whatever the size of the field. A chunk far from
-// the camera draws the mesh's lean stand-in (Mesh::lean) in its one draw call, so detail levels cost no draw
+// frame on. Its record is only marked gone, and the chunk closes up when next read (or once half
+// of it is gone), so a field gathered fast costs a mark per instance, not a move. Editing touches
+// only that chunk's upload. Chunks are grouped in square regions, so a frame skips the chunks of a
+// region out of view at once, whatever the size of the field. A chunk far from the camera draws
+// the mesh's lean stand-in (Mesh::lean) in its one draw call, so detail levels cost no draw
 // calls.
 #include <cstdint>
 #include <memory>
@@ -79,8 +81,14 @@ public:
         std::size_t capacity = 0;
         bool dirty = true;
         std::uint32_t region = 0;
+        std::uint32_t gone = 0; // records of removed instances still in data (owner kGone)
+        bool listed = false;    // in the batch's list of chunks to compact
     };
-    std::vector<Chunk>& chunks() { return _chunks; }
+    // Compacted first: every record is a live instance's.
+    std::vector<Chunk>& chunks() {
+        if (!_toCompact.empty()) Compact();
+        return _chunks;
+    }
     // RegionChunks x RegionChunks chunks, with the box of all their chunks ever held (conservative).
     static constexpr int RegionChunks = 4;
     struct Region {
@@ -98,7 +106,11 @@ private:
     };
     std::uint32_t ChunkFor(const Vector3& position);
     void Place(std::uint32_t slot, std::uint32_t chunk, const Matrix4& m, Color c);
+    // Marks the slot's record gone; the chunk is compacted later.
     void Unplace(std::uint32_t slot);
+    void Compact();
+    void CompactChunk(Chunk& c);
+    static constexpr std::uint32_t kGone = 0xFFFFFFFFu;
     void Grow(Chunk& chunk, const Matrix4& m);
     const Slot* Live(InstanceHandle h) const;
 
@@ -112,6 +124,7 @@ private:
     std::unordered_map<std::int64_t, std::uint32_t> _regionIndex;
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;
+    std::vector<std::uint32_t> _toCompact; // chunks with gone records, to compact
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/GL.h"
@@ -87,6 +88,9 @@ void ParticleSystem::EmitFrom(const Vector3& origin, const Vector3& up, int n) {
 }
 
 void ParticleSystem::EmitInSpace(const Vector3& origin, const Vector3& upIn, int n) {
+    // Nothing ever draws a headless run, and the draws below are this system's own, so skipping a
+    // burst there changes nothing but the time a dense field spends on particles no one sees.
+    if (Application::isHeadless) return;
     const int room = std::max(0, maxParticles) - static_cast<int>(_particles.size());
     n = std::min(n, room);
     if (n <= 0) return;

@@ -2,7 +2,7 @@
 // A small CPU particle system: little lit meshes (cubes by default, which suit the low-poly look)
 // thrown out of a shape, pulled by gravity, coloured and sized over their life, drawn as one
 // instanced draw call. It simulates in Update on game time, with its own random source so visuals
-// never disturb the seeded game.
+// never disturb the seeded game. A headless run emits nothing.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -17,12 +17,7 @@ FieldPlants::FieldPlants(PlantBatches& batches) : _batches(batches) {}
 FieldPlants::~FieldPlants() = default;
 
 void FieldPlants::Reserve(std::size_t plants) {
-    _kind.reserve(plants);
-    _position.reserve(plants);
-    _standing.reserve(plants);
-    _scale.reserve(plants);
-    _batch.reserve(plants);
-    _instance.reserve(plants);
+    _plants.reserve(plants);
     _gathered.reserve((plants + 63) / 64);
     if (_triggers) _triggers->Reserve(plants);
 }
@@ -30,13 +25,14 @@ void FieldPlants::Reserve(std::size_t plants) {
 std::uint32_t FieldPlants::Add(const Placement& p) {
     if (!_triggers) {
         _triggers.emplace(p.layer, *this);
-        _triggers->Reserve(_kind.capacity());
+        _triggers->Reserve(_plants.capacity());
     }
-    const auto plant = static_cast<std::uint32_t>(_kind.size());
-    _kind.push_back(p.kind);
-    _position.emplace_back(p.world[3]);
-    _standing.push_back(p.standing);
-    _scale.push_back(p.scale);
+    const auto plant = static_cast<std::uint32_t>(_plants.size());
+    Plant& record = _plants.emplace_back();
+    record.kind = p.kind;
+    record.position = engine::Vector3(p.world[3]);
+    record.standing = p.standing;
+    record.scale = p.scale;
     std::uint16_t batch = kNoBatch;
     if (p.batch) {
         for (std::size_t i = 0; i < _batchList.size(); ++i)
@@ -46,33 +42,36 @@ std::uint32_t FieldPlants::Add(const Placement& p) {
             _batchList.emplace_back(p.batch);
         }
     }
-    _batch.push_back(batch);
-    _instance.emplace_back();
+    record.batch = batch;
     if ((plant & 63) == 0) _gathered.push_back(0);
     _triggers->AddSphere(p.center, p.radius);
     Show(plant, p.world);
     return plant;
 }
 
+engine::InstancedBatch* FieldPlants::BatchOf(std::uint32_t plant) const {
+    const std::uint16_t batch = _plants[plant].batch;
+    return batch == kNoBatch ? nullptr : _batchList[batch].Get();
+}
+
 void FieldPlants::Show(std::uint32_t plant, const engine::Matrix4& world) {
-    if (_batch[plant] == kNoBatch) return;
-    if (engine::InstancedBatch* batch = _batchList[_batch[plant]].Get())
-        _instance[plant] = batch->Add(_batches.ToBatchSpace(world));
+    if (engine::InstancedBatch* batch = BatchOf(plant))
+        _plants[plant].instance = batch->Add(_batches.ToBatchSpace(world));
 }
 
 void FieldPlants::SetInPlay(std::uint32_t plant, bool inPlay) {
     if (plant >= Count() || IsGathered(plant)) return;
     _triggers->SetInPlay(plant, inPlay);
-    engine::InstancedBatch* batch = _batch[plant] == kNoBatch ? nullptr : _batchList[_batch[plant]].Get();
+    engine::InstancedBatch* batch = BatchOf(plant);
     if (!batch) return;
-    if (inPlay && !batch->Contains(_instance[plant])) {
-        const engine::Matrix4 world = glm::translate(engine::Matrix4(1), _position[plant]) *
-                                      glm::mat4_cast(_standing[plant]) *
-                                      glm::scale(engine::Matrix4(1), _scale[plant]);
+    Plant& p = _plants[plant];
+    if (inPlay && !batch->Contains(p.instance)) {
+        const engine::Matrix4 world = glm::translate(engine::Matrix4(1), p.position) *
+                                      glm::mat4_cast(p.standing) * glm::scale(engine::Matrix4(1), p.scale);
         Show(plant, world);
     } else if (!inPlay) {
-        batch->Remove(_instance[plant]);
-        _instance[plant] = {};
+        batch->Remove(p.instance);
+        p.instance = {};
     }
 }
 
@@ -80,26 +79,26 @@ void FieldPlants::Gather(std::uint32_t plant) {
     if (plant >= Count() || IsGathered(plant)) return;
     _gathered[plant >> 6] |= std::uint64_t{1} << (plant & 63);
     ++_gatheredCount;
-    if (_batch[plant] != kNoBatch)
-        if (engine::InstancedBatch* batch = _batchList[_batch[plant]].Get()) batch->Remove(_instance[plant]);
-    _instance[plant] = {};
+    if (engine::InstancedBatch* batch = BatchOf(plant)) batch->Remove(_plants[plant].instance);
+    _plants[plant].instance = {};
     // Last: the colliders still touching it hear it go, and one may bend it back upright.
     _triggers->SetInPlay(plant, false);
 }
 
 void FieldPlants::SetRotation(std::uint32_t plant, const engine::Quaternion& rotation) {
-    if (plant >= Count() || IsGathered(plant) || _batch[plant] == kNoBatch) return;
-    engine::InstancedBatch* batch = _batchList[_batch[plant]].Get();
-    if (!batch || !_instance[plant]) return;
-    const engine::Matrix4 world = glm::translate(engine::Matrix4(1), _position[plant]) *
-                                  glm::mat4_cast(rotation) * glm::scale(engine::Matrix4(1), _scale[plant]);
-    batch->SetMatrix(_instance[plant], _batches.ToBatchSpace(world));
+    if (plant >= Count() || IsGathered(plant)) return;
+    engine::InstancedBatch* batch = BatchOf(plant);
+    const Plant& p = _plants[plant];
+    if (!batch || !p.instance) return;
+    const engine::Matrix4 world = glm::translate(engine::Matrix4(1), p.position) * glm::mat4_cast(rotation) *
+                                  glm::scale(engine::Matrix4(1), p.scale);
+    batch->SetMatrix(p.instance, _batches.ToBatchSpace(world));
 }
 
 bool FieldPlants::IsShown(std::uint32_t plant) const {
-    if (plant >= Count() || _batch[plant] == kNoBatch) return false;
-    const engine::InstancedBatch* batch = _batchList[_batch[plant]].Get();
-    return batch && batch->Contains(_instance[plant]);
+    if (plant >= Count()) return false;
+    const engine::InstancedBatch* batch = BatchOf(plant);
+    return batch && batch->Contains(_plants[plant].instance);
 }
 
 HarvestResource& FieldPlants::Resource(std::uint32_t plant) {
@@ -142,21 +141,29 @@ const FieldPlants::Listeners& FieldPlants::ListenersOf(engine::Collider& other) 
 
 void FieldPlants::OnSetContact(engine::TriggerSet::Contact type, engine::Collider& other,
                                std::uint32_t plant) {
-    // A copy: a listener's own doings (a gather ending other contacts) may refill the table.
-    const Listeners l = ListenersOf(other);
-    for (int i = 0; i < l.count; ++i) {
-        engine::Component* component = l.component[i].Get();
-        if (!component || component->IsDestroying()) continue;
+    // A copy of the listeners in use: a listener's own doings (a gather ending other contacts) may
+    // refill the table.
+    const Listeners& table = ListenersOf(other);
+    const int count = table.count;
+    IPlantContact* contact[4];
+    engine::Ref<engine::Component> component[4];
+    for (int i = 0; i < count; ++i) {
+        contact[i] = table.contact[i];
+        component[i] = table.component[i];
+    }
+    for (int i = 0; i < count; ++i) {
+        engine::Component* listener = component[i].Get();
+        if (!listener || listener->IsDestroying()) continue;
         HarvestResource& resource = Resource(plant);
         switch (type) {
         case engine::TriggerSet::Contact::Enter:
-            l.contact[i]->OnPlantEnter(resource);
+            contact[i]->OnPlantEnter(resource);
             break;
         case engine::TriggerSet::Contact::Stay:
-            l.contact[i]->OnPlantStay(resource);
+            contact[i]->OnPlantStay(resource);
             break;
         case engine::TriggerSet::Contact::Exit:
-            l.contact[i]->OnPlantExit(resource);
+            contact[i]->OnPlantExit(resource);
             break;
         }
     }

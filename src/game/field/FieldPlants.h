@@ -49,12 +49,12 @@ public:
     // Taken off the field for good: the bit, the instance, the trigger.
     void Gather(std::uint32_t plant);
 
-    std::uint32_t Count() const { return static_cast<std::uint32_t>(_kind.size()); }
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(_plants.size()); }
     std::uint32_t GatheredCount() const { return _gatheredCount; }
     bool IsGathered(std::uint32_t plant) const { return (_gathered[plant >> 6] >> (plant & 63)) & 1u; }
-    PlantData* Kind(std::uint32_t plant) const { return _kind[plant]; }
-    engine::Vector3 Position(std::uint32_t plant) const { return _position[plant]; }
-    const engine::Quaternion& Standing(std::uint32_t plant) const { return _standing[plant]; }
+    PlantData* Kind(std::uint32_t plant) const { return _plants[plant].kind; }
+    engine::Vector3 Position(std::uint32_t plant) const { return _plants[plant].position; }
+    const engine::Quaternion& Standing(std::uint32_t plant) const { return _plants[plant].standing; }
     // Bends the plant's look (its trigger stays where it grew).
     void SetRotation(std::uint32_t plant, const engine::Quaternion& rotation);
     bool IsShown(std::uint32_t plant) const;
@@ -76,22 +76,28 @@ private:
     // What a collider's objects listen with, remembered in a small table keyed by the collider.
     const Listeners& ListenersOf(engine::Collider& other);
     void Show(std::uint32_t plant, const engine::Matrix4& world);
+    engine::InstancedBatch* BatchOf(std::uint32_t plant) const;
 
     PlantBatches& _batches;
     std::optional<engine::TriggerSet> _triggers;
     engine::Ref<HarvestResource> _handle;
     Listeners _listeners[64];
 
-    std::vector<PlantData*> _kind;
-    std::vector<engine::Vector3> _position;
-    std::vector<engine::Quaternion> _standing;
-    std::vector<engine::Vector3> _scale;
-    std::vector<std::uint16_t> _batch; // index in _batchList, or kNoBatch
-    std::vector<engine::InstanceHandle> _instance;
+    static constexpr std::uint16_t kNoBatch = 0xFFFF;
+    // What a contact and a gather read of a plant, in one cache line: a harvester crossing a dense
+    // field meets every plant once, cold.
+    struct alignas(64) Plant {
+        PlantData* kind = nullptr;
+        engine::Vector3 position{0};
+        engine::Quaternion standing{1, 0, 0, 0};
+        engine::Vector3 scale{1};
+        engine::InstanceHandle instance;
+        std::uint16_t batch = kNoBatch; // index in _batchList, or kNoBatch
+    };
+    std::vector<Plant> _plants;
     std::vector<std::uint64_t> _gathered;
     std::vector<engine::Ref<engine::InstancedBatch>> _batchList;
     std::uint32_t _gatheredCount = 0;
-    static constexpr std::uint16_t kNoBatch = 0xFFFF;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/field/HarvestParticles.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -18,7 +19,8 @@ void HarvestParticles::RebuildLookup() {
 }
 
 void HarvestParticles::OnHarvest(const PlantData* data, const engine::Vector3& position, bool isSheaf) {
-    if (!data) return;
+    // A headless run emits no particles: no need to find the emitter.
+    if (!data || engine::Application::isHeadless) return;
     auto it = _lookup.find(data);
     if (it == _lookup.end()) return;
     engine::ParticleSystem* emitter = m_PlantEmitters[it->second].Emitter.Get();

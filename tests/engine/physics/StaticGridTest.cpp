@@ -108,7 +108,8 @@ void SweepAgainstScan(Scene& scene, std::mt19937& rng, std::vector<C*>& collider
 } // namespace
 
 // Grid plants of mixed sizes are switched off and on, destroyed and planted anew, with the grid
-// rebuilt in between, while a trigger sweeps over them and rays cross the field.
+// rebuilt in between, and one a step regrows to a new size in place, while a trigger sweeps over
+// them and rays cross the field.
 TEST(StaticGridTest, ASweepHearsExactlyThePlantsInPlayThroughTogglesKillsAndRebuilds) {
     FrameLoop::ResetClock();
     Dispatcher::Reset();
@@ -131,8 +132,11 @@ TEST(StaticGridTest, ASweepHearsExactlyThePlantsInPlayThroughTogglesKillsAndRebu
     for (int i = 0; i < 150; ++i) plant();
     Sweeper sweeper(scene, true);
     int overlapsSeen = 0, raysHit = 0;
-    SweepAgainstScan(
-        scene, rng, plants, sweeper, plant, [] {}, overlapsSeen, raysHit);
+    auto regrow = [&] {
+        if (SphereCollider* s = plants[std::uniform_int_distribution<std::size_t>(0, plants.size() - 1)(rng)])
+            s->SetRadius(radius(rng));
+    };
+    SweepAgainstScan(scene, rng, plants, sweeper, plant, regrow, overlapsSeen, raysHit);
     EXPECT_GT(overlapsSeen, 100); // the sweep did pass over plants
     EXPECT_GT(raysHit, 50);
 }

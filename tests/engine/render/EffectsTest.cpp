@@ -52,6 +52,21 @@ TEST_F(RenderTest, ParticlesEmitAtTheirRateWhilePlaying) {
     EXPECT_EQ(ps.particleCount(), 0);
 }
 
+// Nothing draws a headless run: bursts and streams there make no particles.
+TEST_F(RenderTest, HeadlessRunEmitsNoParticles) {
+    ParticleSystem& ps = scene->CreateGameObject("Burst").AddComponent<ParticleSystem>();
+    ps.rateOverTime = 20;
+    ps.Play();
+    Application::isHeadless = true;
+    ps.Emit(10);
+    ps.EmitFrom({1, 0, 1}, {0, 1, 0}, 10);
+    ps.Simulate(0.5f);
+    Application::isHeadless = false;
+    EXPECT_EQ(ps.particleCount(), 0);
+    ps.Emit(3);
+    EXPECT_EQ(ps.particleCount(), 3);
+}
+
 // Each change of a sphere's visibility is reported once, when its camera renders.
 TEST_F(RenderTest, CullingGroupReportsVisibilityChangesOnce) {
     Camera& cam = AddCamera({0, 0, 0}, {0, 0, 1});

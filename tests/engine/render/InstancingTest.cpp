@@ -1,4 +1,4 @@
-// Instanced batches: removed instances stop drawing (handles stay honest after swap-removal), moved
+// Instanced batches: removed instances stop drawing (handles stay honest as chunks close up), moved
 // instances follow, draw calls follow what the camera sees rather than how many instances exist, and
 // far chunks draw the mesh's lean stand-in in the same draw calls.
 #include "RenderFixture.h"
@@ -32,7 +32,7 @@ TEST_F(InstancingTest, RemovedInstancesStopDrawingAndStaleHandlesDoNothing) {
     EXPECT_TRUE(RedAt(all, cam, -2, 0) && RedAt(all, cam, 0, 0) && RedAt(all, cam, 2, 0));
     EXPECT_EQ(device().stats().instances, 3);
 
-    // Removing the first moves the last into its place; the last's handle must still find it.
+    // Removing the first closes the chunk up over it; the last's handle must still find it.
     EXPECT_TRUE(batch.Remove(left));
     EXPECT_TRUE(batch.Remove(right));
     Image one = Frame();
@@ -70,6 +70,50 @@ TEST_F(InstancingTest, AnInstanceMovedToAnotherChunkDrawsWhereItWent) {
     EXPECT_FALSE(RedAt(image, cam, -2, 0));
     EXPECT_TRUE(RedAt(image, cam, 2, 0));
     EXPECT_EQ(device().stats().instances, 2);
+}
+
+// A pose set again as it was (a crop held bent under a harvester standing still) leaves the chunk
+// as uploaded; a new one marks it for upload.
+TEST_F(InstancingTest, APoseSetAgainAsItWasLeavesTheChunkAsUploaded) {
+    AddCamera({0, 12, 0}, {0, 0, 0}, {0, 0, 1});
+    InstancedBatch& batch = AddBatch();
+    const Matrix4 bent =
+        glm::translate(Matrix4(1), Vector3(1, 0, 1)) * glm::mat4_cast(math::AngleAxis(20, Vector3(1, 0, 0)));
+    const InstanceHandle h = batch.Add(bent, {1, 0, 0, 1});
+    Frame();
+    ASSERT_FALSE(batch.chunks()[0].dirty);
+    batch.SetMatrix(h, bent);
+    EXPECT_FALSE(batch.chunks()[0].dirty);
+    batch.SetMatrix(h, glm::translate(Matrix4(1), Vector3(1, 0, 1)));
+    EXPECT_TRUE(batch.chunks()[0].dirty);
+}
+
+// A removal only marks its record: reading the chunks closes them up in order, every survivor's
+// handle still naming its own record, and instances that come and go in a chunk nobody reads keep
+// it small.
+TEST_F(InstancingTest, RemovedRecordsCloseUpUnderTheirHandlesAndChurnStaysBounded) {
+    InstancedBatch& batch = AddBatch();
+    std::vector<InstanceHandle> kept;
+    for (int i = 0; i < 10; ++i) {
+        const InstanceHandle h = batch.Add(Vector3(static_cast<float>(i), 0, 0));
+        if (i % 2)
+            batch.Remove(h);
+        else
+            kept.push_back(h);
+    }
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        batch.SetColor(kept[k], {static_cast<float>(k) / 10, 0, 0, 1});
+    ASSERT_EQ(batch.chunks()[0].data.size(), kept.size());
+    // Edited after closing up: the last one moved furthest.
+    batch.SetMatrix(kept.back(), glm::translate(Matrix4(1), Vector3(8, 0, 1)));
+    const InstancedBatch::Chunk& chunk = batch.chunks()[0];
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(chunk.data[k].color[0], std::lround(static_cast<float>(k) / 10 * 255)) << k;
+    EXPECT_EQ(chunk.data.back().rows[2][3], 1.0f);
+
+    for (int i = 0; i < 1000; ++i) batch.Remove(batch.Add(Vector3(1, 0, 1)));
+    EXPECT_EQ(batch.count(), 5);
+    EXPECT_LE(batch.chunks()[0].data.capacity(), 64u);
 }
 
 // Cubes 3 m apart across both signs of both axes, in 2 m chunks (regions of 8 m): every cube the
