@@ -39,6 +39,7 @@ public:
     void Start() override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    std::uint8_t PlantContactsHeard() const override { return kPlantStay | kPlantExit; }
     void OnPlantStay(HarvestResource& plant) override { Incline(plant); }
     void OnPlantExit(HarvestResource& plant) override { Release(plant); }
 

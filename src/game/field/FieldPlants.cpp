@@ -133,6 +133,8 @@ const FieldPlants::Listeners& FieldPlants::ListenersOf(engine::Collider& other) 
             if (!contact || l.count == 4) continue;
             l.contact[l.count] = contact;
             l.component[l.count] = component.get();
+            l.hears[l.count] = contact->PlantContactsHeard();
+            l.heard |= l.hears[l.count];
             ++l.count;
         }
     }
@@ -143,13 +145,19 @@ void FieldPlants::OnSetContact(engine::TriggerSet::Contact type, engine::Collide
                                std::uint32_t plant) {
     // A copy of the listeners in use: a listener's own doings (a gather ending other contacts) may
     // refill the table.
+    const std::uint8_t bit = type == engine::TriggerSet::Contact::Enter  ? IPlantContact::kPlantEnter
+                             : type == engine::TriggerSet::Contact::Stay ? IPlantContact::kPlantStay
+                                                                         : IPlantContact::kPlantExit;
     const Listeners& table = ListenersOf(other);
-    const int count = table.count;
+    if (!(table.heard & bit)) return;
+    int count = 0;
     IPlantContact* contact[4];
     engine::Ref<engine::Component> component[4];
-    for (int i = 0; i < count; ++i) {
-        contact[i] = table.contact[i];
-        component[i] = table.component[i];
+    for (int i = 0; i < table.count; ++i) {
+        if (!(table.hears[i] & bit)) continue;
+        contact[count] = table.contact[i];
+        component[count] = table.component[i];
+        ++count;
     }
     for (int i = 0; i < count; ++i) {
         engine::Component* listener = component[i].Get();

@@ -227,6 +227,7 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     // A field plant met one of its colliders: gathered, as a plant object's contact would be.
     void OnPlantEnter(HarvestResource& plant) override;
+    std::uint8_t PlantContactsHeard() const override { return kPlantEnter; }
     // The post-explosion countdown.
     void OnSystemUpdate(float deltaTime) override;
 

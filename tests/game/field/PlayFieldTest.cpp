@@ -241,6 +241,14 @@ struct Gatherer : engine::Component, IPlantContact {
     }
     void OnPlantExit(HarvestResource& plant) override { left.push_back(plant.FieldPlant()); }
 };
+// Says it acts only on plants arriving: their leaving is not brought to it.
+struct ArrivalsOnly : engine::Component, IPlantContact {
+    explicit ArrivalsOnly(engine::GameObject& go) : engine::Component(go) {}
+    std::vector<std::uint32_t> entered, left;
+    std::uint8_t PlantContactsHeard() const override { return kPlantEnter; }
+    void OnPlantEnter(HarvestResource& plant) override { entered.push_back(plant.FieldPlant()); }
+    void OnPlantExit(HarvestResource& plant) override { left.push_back(plant.FieldPlant()); }
+};
 } // namespace
 
 TEST_F(PlayFieldTest, FieldPlantsMeetTheCollidersOfABodyAndAreGatheredThroughThem) {
@@ -251,6 +259,7 @@ TEST_F(PlayFieldTest, FieldPlantsMeetTheCollidersOfABodyAndAreGatheredThroughThe
     auto& vehicle = clean.scene->CreateGameObject("Vehicle");
     vehicle.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
     auto& gatherer = vehicle.AddComponent<Gatherer>();
+    auto& arrivals = vehicle.AddComponent<ArrivalsOnly>();
     auto& reel = clean.scene->CreateGameObject("Reel", &vehicle.transform());
     reel.transform().SetLocalPosition({-1.6f, 0.5f, 0});
     auto& box = reel.AddComponent<engine::BoxCollider>();
@@ -267,6 +276,8 @@ TEST_F(PlayFieldTest, FieldPlantsMeetTheCollidersOfABodyAndAreGatheredThroughThe
     EXPECT_EQ(plants.GatheredCount(), 3u);
     // Gathered at their first contact, so no contact of theirs lasts into the next step.
     EXPECT_EQ(gatherer.left, gatherer.entered);
+    EXPECT_EQ(arrivals.entered, gatherer.entered);
+    EXPECT_TRUE(arrivals.left.empty());
     engine::FrameLoop::RunFrame(*clean.scene, engine::Time::fixedDeltaTime);
     EXPECT_EQ(gatherer.entered.size(), 3u);
     EXPECT_EQ(engine::Physics::GetStats().pairs, 0);
