@@ -678,9 +678,18 @@ void PhysicsWorld::Sync(bool applyMoves) {
 
 void PhysicsWorld::RebuildMovers() {
     if (_moverColliders.Empty() && _movers.Empty()) return;
-    _movers.Clear();
-    for (Collider* c : _moverColliders)
-        c->_moverEntry = _movers.Add(*c, MakeWorldShape(*c, ComputeShapePose(*c)), c->_isTrigger);
+    const std::vector<Collider*>& movers = _moverColliders.Items();
+    if (_movers.HoldsInOrder(movers)) {
+        // The same colliders as at the last step: each is rewritten where its entry stands.
+        _movers.BeginRefill();
+        for (std::size_t i = 0; i < movers.size(); ++i)
+            _movers.Refill(i, MakeWorldShape(*movers[i], ComputeShapePose(*movers[i])),
+                           movers[i]->_isTrigger);
+    } else {
+        _movers.Clear();
+        for (Collider* c : movers)
+            c->_moverEntry = _movers.Add(*c, MakeWorldShape(*c, ComputeShapePose(*c)), c->_isTrigger);
+    }
     _movers.RebuildIfNeeded();
 }
 

@@ -30,11 +30,11 @@ void StaticGrid::ReadShape(Hot& h, const WorldShape& s) {
     h.radius = plain ? s.radius : -1.0f;
 }
 
-std::int32_t StaticGrid::Push(Entry& e, const WorldShape& s, std::uint32_t slot, std::uint8_t layer,
-                              bool trigger) {
+void StaticGrid::Fill(Entry& e, Hot& h, const WorldShape& s, std::uint32_t slot, std::uint8_t layer,
+                      bool trigger) {
     e.shape = s;
     e.box = ShapeAabb(s);
-    Hot h;
+    h = Hot{};
     h.slot = slot;
     h.layer = layer;
     _layers |= h.LayerBit();
@@ -43,11 +43,36 @@ std::int32_t StaticGrid::Push(Entry& e, const WorldShape& s, std::uint32_t slot,
     ReadShape(h, s);
     h.active = true;
     h.trigger = trigger;
+}
+
+std::int32_t StaticGrid::Push(Entry& e, const WorldShape& s, std::uint32_t slot, std::uint8_t layer,
+                              bool trigger) {
+    Hot h;
+    Fill(e, h, s, slot, layer, trigger);
     _entries.push_back(e);
     _hot.push_back(h);
     ++_live;
     ++_pending;
     return static_cast<std::int32_t>(_entries.size() - 1);
+}
+
+bool StaticGrid::HoldsInOrder(const std::vector<Collider*>& colliders) const {
+    if (_dead != 0 || _pending != 0 || _entries.size() != colliders.size()) return false;
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        if (_entries[i].collider != colliders[i] || !colliders[i]) return false;
+    return true;
+}
+
+void StaticGrid::BeginRefill() {
+    _layers = 0;
+    _live = _pending = _entries.size();
+    _dead = 0;
+}
+
+void StaticGrid::Refill(std::size_t index, const WorldShape& s, bool trigger) {
+    Entry& e = _entries[index];
+    e.placed = false;
+    Fill(e, _hot[index], s, e.collider->_slot, LayerOf(*e.collider), trigger);
 }
 
 void StaticGrid::Reactivate(std::int32_t index, std::uint32_t slot) {

@@ -58,6 +58,12 @@ public:
     void Kill(std::int32_t index);
     void RebuildIfNeeded();
     void Clear();
+    // A grid refilled every step with the same colliders: when it holds exactly `colliders`, in that
+    // order, laid out since any was added or killed, BeginRefill and a Refill of each entry in turn
+    // leave it as Clear and an Add of each would, without moving the entries.
+    bool HoldsInOrder(const std::vector<Collider*>& colliders) const;
+    void BeginRefill();
+    void Refill(std::size_t index, const WorldShape& s, bool trigger);
     // Room for `entries` entries and the cells a rebuild makes for them, so that a grid rebuilt at
     // every step does not allocate while it stays under that.
     void Reserve(std::size_t entries);
@@ -145,6 +151,7 @@ private:
 
     void Rebuild();
     std::int32_t Push(Entry& e, const WorldShape& s, std::uint32_t slot, std::uint8_t layer, bool trigger);
+    void Fill(Entry& e, Hot& h, const WorldShape& s, std::uint32_t slot, std::uint8_t layer, bool trigger);
     // Where an entry's owner keeps its index here.
     std::int32_t& IndexOf(const Entry& e);
     bool CellRange(const Aabb& box, int& x0, int& z0, int& x1, int& z1) const;
