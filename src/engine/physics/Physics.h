@@ -268,20 +268,28 @@ public:
     bool InPlay(std::uint32_t shape) const { return _shapes[shape].slot != Collider::kNoSlot; }
     std::uint32_t Size() const { return static_cast<std::uint32_t>(_shapes.size()); }
     int layer() const { return _layer; }
-    void Reserve(std::size_t shapes) { _shapes.reserve(shapes); }
+    void Reserve(std::size_t shapes) {
+        _shapes.reserve(shapes);
+        _spheres.reserve(shapes);
+    }
 
 private:
     friend class PhysicsWorld;
     friend class StaticGrid;
+    // What a contact and a gather read of a shape, eight to a cache line; where it stands is read
+    // only when it goes on the grid.
     struct Shape {
-        Vector3 center{0};
-        float radius = 0;
         std::uint32_t slot = Collider::kNoSlot;
         std::int32_t gridEntry = -1;
+    };
+    struct Sphere {
+        Vector3 center{0};
+        float radius = 0;
     };
     int _layer;
     Listener* _listener;
     std::vector<Shape> _shapes;
+    std::vector<Sphere> _spheres; // by shape
 };
 
 // [SECTION] Physics

@@ -19,7 +19,8 @@ void PhysicsWorld::ShapeAdded(TriggerSet& set, std::uint32_t shape) {
     const std::uint32_t s = TakeSlot();
     _slots[s] = {nullptr, &set, shape};
     sh.slot = s;
-    sh.gridEntry = _grid.Add(set, shape, SphereAt(sh.center, sh.radius), s);
+    const TriggerSet::Sphere& sphere = set._spheres[shape];
+    sh.gridEntry = _grid.Add(set, shape, SphereAt(sphere.center, sphere.radius), s);
 }
 
 void PhysicsWorld::ShapeInPlay(TriggerSet& set, std::uint32_t shape, bool inPlay) {
@@ -29,10 +30,12 @@ void PhysicsWorld::ShapeInPlay(TriggerSet& set, std::uint32_t shape, bool inPlay
         const std::uint32_t s = TakeSlot();
         _slots[s] = {nullptr, &set, shape};
         sh.slot = s;
-        if (sh.gridEntry >= 0)
+        if (sh.gridEntry >= 0) {
             _grid.Reactivate(sh.gridEntry, s);
-        else
-            sh.gridEntry = _grid.Add(set, shape, SphereAt(sh.center, sh.radius), s);
+        } else {
+            const TriggerSet::Sphere& sphere = set._spheres[shape];
+            sh.gridEntry = _grid.Add(set, shape, SphereAt(sphere.center, sphere.radius), s);
+        }
         return;
     }
     if (sh.slot == Collider::kNoSlot) return;
@@ -80,9 +83,8 @@ TriggerSet::~TriggerSet() {
 
 std::uint32_t TriggerSet::AddSphere(const Vector3& center, float radius) {
     const auto shape = static_cast<std::uint32_t>(_shapes.size());
-    Shape& sh = _shapes.emplace_back();
-    sh.center = center;
-    sh.radius = radius;
+    _shapes.emplace_back();
+    _spheres.push_back({center, radius});
     PhysicsWorld::Get().ShapeAdded(*this, shape);
     return shape;
 }
