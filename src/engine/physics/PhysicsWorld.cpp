@@ -1025,12 +1025,12 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!RayResultCallback::needsCollision(proxy)) return false;
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* tag = static_cast<const ProxyTag*>(obj->getUserPointer());
+        auto* tag = static_cast<ProxyTag*>(obj->getUserPointer());
         if (!tag) return false;
         if (tag->kind == ProxyTag::kCollider)
-            Test(*const_cast<ColliderProxy*>(static_cast<const ColliderProxy*>(tag)));
+            Test(*static_cast<ColliderProxy*>(tag));
         else
-            for (ColliderProxy* part : static_cast<const BodyProxy*>(tag)->parts) Test(*part);
+            for (ColliderProxy* part : static_cast<BodyProxy*>(tag)->parts) Test(*part);
         return false; // already met
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override {

@@ -134,7 +134,6 @@ const FieldPlants::Listeners& FieldPlants::ListenersOf(engine::Collider& other) 
             l.contact[l.count] = contact;
             l.component[l.count] = component.get();
             l.hears[l.count] = contact->PlantContactsHeard();
-            l.heard |= l.hears[l.count];
             ++l.count;
         }
     }
@@ -149,7 +148,6 @@ void FieldPlants::OnSetContact(engine::TriggerSet::Contact type, engine::Collide
                              : type == engine::TriggerSet::Contact::Stay ? IPlantContact::kPlantStay
                                                                          : IPlantContact::kPlantExit;
     const Listeners& table = ListenersOf(other);
-    if (!(table.heard & bit)) return;
     int count = 0;
     IPlantContact* contact[4];
     engine::Ref<engine::Component> component[4];

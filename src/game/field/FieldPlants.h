@@ -70,7 +70,6 @@ private:
         engine::Ref<engine::Collider> alive;
         const engine::Rigidbody* body = nullptr; // a pooled part may change bodies
         int count = 0;
-        std::uint8_t heard = 0; // what any of them hears (IPlantContact's bits)
         IPlantContact* contact[4] = {};
         std::uint8_t hears[4] = {};
         engine::Ref<engine::Component> component[4];

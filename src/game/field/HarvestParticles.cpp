@@ -1,6 +1,5 @@
 #include "game/field/HarvestParticles.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -19,8 +18,7 @@ void HarvestParticles::RebuildLookup() {
 }
 
 void HarvestParticles::OnHarvest(const PlantData* data, const engine::Vector3& position, bool isSheaf) {
-    // A headless run emits no particles: no need to find the emitter.
-    if (!data || engine::Application::isHeadless) return;
+    if (!data) return;
     auto it = _lookup.find(data);
     if (it == _lookup.end()) return;
     engine::ParticleSystem* emitter = m_PlantEmitters[it->second].Emitter.Get();

@@ -52,21 +52,21 @@ void BoostPlate::ForceA() {
 }
 
 void BoostPlate::DoA() {
-    if (!root) return;
-    _running.Kill();
-    _heading = State::A;
-    _running = engine::Tween::Scale(root->transform(), {0, 0, 1}, tweenDuration)
-                   .SetEase(engine::Ease::InBack)
-                   .OnComplete([this] { Reached(State::A, false); });
+    Head(State::A, {0, 0, 1}, engine::Ease::InBack);
 }
 
 void BoostPlate::DoB() {
+    Head(State::B, {1, 1, 1}, engine::Ease::OutBack);
+}
+
+void BoostPlate::Head(State state, const engine::Vector3& scale, engine::Ease ease) {
     if (!root) return;
     _running.Kill();
-    _heading = State::B;
-    _running = engine::Tween::Scale(root->transform(), {1, 1, 1}, tweenDuration)
-                   .SetEase(engine::Ease::OutBack)
-                   .OnComplete([this] { Reached(State::B, false); });
+    _heading = state;
+    _running =
+        engine::Tween::Scale(root->transform(), scale, tweenDuration).SetEase(ease).OnComplete([this, state] {
+            Reached(state, false);
+        });
 }
 
 void BoostPlate::Reached(State state, bool forced) {

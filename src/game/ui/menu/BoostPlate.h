@@ -4,6 +4,8 @@
 // skin screen opens. Its two ends: A folded away (scale 0), B shown (scale 1).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/tween/Easing.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
@@ -44,6 +46,8 @@ public:
     void Awake() override;
 
 private:
+    // Tweens the plate to `scale`, arriving in `state`.
+    void Head(State state, const engine::Vector3& scale, engine::Ease ease);
     void Reached(State state, bool forced);
     State _state = State::A;
     State _heading = State::A;

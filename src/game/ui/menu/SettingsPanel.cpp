@@ -64,6 +64,17 @@ void SettingsPanel::Collapse() {
         if (b) b->transform().SetLocalScale({0, 0, 1});
 }
 
+// The background grows or shrinks to `height` from the sequence's start.
+void SettingsPanel::InsertBackgroundHeight(float height, engine::Ease ease) {
+    engine::RectTransform* bg = background.Get();
+    if (!bg) return;
+    engine::TweenTarget<float> target{bg, [bg] { return bg->sizeDelta().y; },
+                                      [bg](const float& h) {
+                                          bg->SetSizeDelta({bg->sizeDelta().x, h});
+                                      }};
+    _sequence.Insert(0, engine::Tween::To(target, height, TimeToShowPanel).SetEase(ease));
+}
+
 void SettingsPanel::Open() {
     // Escape (a phone's back) folds the panel away again.
     _back.Dispose();
@@ -73,14 +84,7 @@ void SettingsPanel::Open() {
     Collapse();
     if (panel) panel->SetActive(true);
     _sequence = engine::Tween::NewSequence();
-    if (engine::RectTransform* bg = background.Get()) {
-        engine::TweenTarget<float> height{bg, [bg] { return bg->sizeDelta().y; },
-                                          [bg](const float& h) {
-                                              bg->SetSizeDelta({bg->sizeDelta().x, h});
-                                          }};
-        _sequence.Insert(
-            0, engine::Tween::To(height, _panelSize, TimeToShowPanel).SetEase(engine::Ease::InOutBack));
-    }
+    InsertBackgroundHeight(_panelSize, engine::Ease::InOutBack);
     _sequence.AppendInterval(0.03f);
     bool first = true;
     for (engine::Button* b : {soundButton.Get(), vibrationButton.Get(), exitButton.Get()}) {
@@ -117,14 +121,7 @@ void SettingsPanel::Close(bool requestExit) {
             _sequence.Join(scale);
         first = false;
     }
-    if (engine::RectTransform* bg = background.Get()) {
-        engine::TweenTarget<float> height{bg, [bg] { return bg->sizeDelta().y; },
-                                          [bg](const float& h) {
-                                              bg->SetSizeDelta({bg->sizeDelta().x, h});
-                                          }};
-        _sequence.Insert(
-            0, engine::Tween::To(height, _closePanelSize, TimeToShowPanel).SetEase(engine::Ease::InBack));
-    }
+    InsertBackgroundHeight(_closePanelSize, engine::Ease::InBack);
     _sequence.InsertCallback(TimeToShowPanel, [this] {
         if (panel) panel->SetActive(false);
         _isShow = false;

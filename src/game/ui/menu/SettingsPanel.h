@@ -7,6 +7,7 @@
 #include "engine/core/Disposable.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "engine/tween/Easing.h"
 #include "engine/tween/Sequence.h"
 #include "game/framework/CRandom.h"
 
@@ -55,6 +56,7 @@ public:
 private:
     void Collapse();
     void SetBackgroundHeight(float height);
+    void InsertBackgroundHeight(float height, engine::Ease ease);
     float RandomDuration();
     engine::Sequence _sequence;
     engine::Disposable _back;
