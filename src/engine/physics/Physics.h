@@ -57,6 +57,7 @@
 // A step allocates nothing once the pair table and Bullet's pools have grown to the scene's size.
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -251,6 +252,10 @@ public:
     public:
         // `other` met shape `shape` of the set: what its own components would have heard.
         virtual void OnSetContact(Contact type, Collider& other, std::uint32_t shape) = 0;
+        // The shapes about to hear Enter this step, told before any of them does: a chance to start
+        // fetching what those contacts will read, so a field crossed fast meets its records all at
+        // once rather than one cold line after another. A hint only: nothing may change here.
+        virtual void ContactsComing(std::span<const std::uint32_t> /*shapes*/) {}
 
     protected:
         ~Listener() = default;

@@ -878,6 +878,13 @@ std::uint32_t PhysicsWorld::SlotNow(const Side& side) const {
 void PhysicsWorld::BuildEvents() {
     _events.clear();
     auto& pairs = _pairs.pairs();
+    // A pair new this step names a slot that has not been read for a while (a crop the reel has
+    // just reached): ask for all of them before reading any.
+    for (const auto& p : pairs)
+        if (!p.entered) {
+            __builtin_prefetch(&_slots[p.a]);
+            __builtin_prefetch(&_slots[p.b]);
+        }
     for (std::size_t i = 0; i < pairs.size();) {
         auto& p = pairs[i];
         const auto index = static_cast<std::uint32_t>(i);
@@ -892,7 +899,29 @@ void PhysicsWorld::BuildEvents() {
     }
 }
 
+void PhysicsWorld::AnnounceEnters() {
+    TriggerSet* set = nullptr;
+    auto tell = [&] {
+        if (set && !_comingShapes.empty()) set->_listener->ContactsComing(_comingShapes);
+        _comingShapes.clear();
+    };
+    for (const Event& ev : _events) {
+        if (ev.type != EventType::Enter) continue;
+        for (const Side* side : {&ev.ca, &ev.cb}) {
+            if (!side->set) continue;
+            if (side->set != set) {
+                tell();
+                set = side->set;
+            }
+            __builtin_prefetch(&set->_shapes[side->shape]); // read again before delivery
+            _comingShapes.push_back(side->shape);
+        }
+    }
+    tell();
+}
+
 void PhysicsWorld::DeliverEvents() {
+    AnnounceEnters();
     _selfExitsNow.swap(_selfExits);
     for (auto& e : _selfExitsNow)
         if (e.self && e.other.Alive()) {

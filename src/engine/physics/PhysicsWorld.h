@@ -166,6 +166,9 @@ private:
     void TellEnding(std::size_t start, const Side& leaving);
     void BuildEvents();
     void DeliverEvents();
+    // Tells each trigger set which of its shapes the step's Enter events name (see
+    // TriggerSet::Listener::ContactsComing).
+    void AnnounceEnters();
     void Deliver(const Side& self, const Side& other, EventType type);
     void DeliverTo(GameObject& target, const Ref<Collider>& self, const Ref<Collider>& other, EventType type);
 
@@ -197,6 +200,7 @@ private:
     PairTable _pairs;
     std::uint32_t _step = 0;
     std::vector<Event> _events;
+    std::vector<std::uint32_t> _comingShapes; // AnnounceEnters scratch
     std::vector<Side> _ending;
     std::vector<SelfExit> _selfExits;
     std::vector<SelfExit> _selfExitsNow;

@@ -46,6 +46,15 @@ public:
     bool Contains(InstanceHandle h) const;
     void SetColor(InstanceHandle h, Color color);
     void SetMatrix(InstanceHandle h, const Matrix4& localMatrix);
+    // Hints for a caller about to remove or edit many instances at once: the first starts fetching
+    // the handle's slot; the second, once the slots have had time to arrive, its record in its
+    // chunk. Neither changes anything.
+    void PrefetchSlot(InstanceHandle h) const {
+        if (h.slot != 0 && h.slot <= _slots.size()) __builtin_prefetch(&_slots[h.slot - 1]);
+    }
+    void PrefetchRecord(InstanceHandle h) const {
+        if (const Slot* s = Live(h)) __builtin_prefetch(&_chunks[s->chunk].owners[s->index]);
+    }
     void Clear();
     void Reserve(int instances);
 

@@ -140,6 +140,21 @@ const FieldPlants::Listeners& FieldPlants::ListenersOf(engine::Collider& other) 
     return l;
 }
 
+// Each pass asks for the lines the next one reads, and a gather reads them all: the plant, its
+// instance's slot, its instance's record.
+void FieldPlants::ContactsComing(std::span<const std::uint32_t> plants) {
+    for (std::uint32_t plant : plants)
+        if (plant < Count()) __builtin_prefetch(&_plants[plant]);
+    for (std::uint32_t plant : plants)
+        if (plant < Count())
+            if (const engine::InstancedBatch* batch = BatchOf(plant))
+                batch->PrefetchSlot(_plants[plant].instance);
+    for (std::uint32_t plant : plants)
+        if (plant < Count())
+            if (const engine::InstancedBatch* batch = BatchOf(plant))
+                batch->PrefetchRecord(_plants[plant].instance);
+}
+
 void FieldPlants::OnSetContact(engine::TriggerSet::Contact type, engine::Collider& other,
                                std::uint32_t plant) {
     // A copy of the listeners in use: a listener's own doings (a gather ending other contacts) may

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -63,6 +64,7 @@ public:
 
     void OnSetContact(engine::TriggerSet::Contact type, engine::Collider& other,
                       std::uint32_t plant) override;
+    void ContactsComing(std::span<const std::uint32_t> plants) override;
 
 private:
     struct Listeners {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +20,14 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-// Writes "collider's object:Event:shape".
+// Writes "collider's object:Event:shape", and "coming:shape,shape" for the step's announced Enters.
 struct SetLog : TriggerSet::Listener {
     Events events;
+    void ContactsComing(std::span<const std::uint32_t> shapes) override {
+        std::string line = "coming:";
+        for (std::uint32_t s : shapes) line += (line.back() == ':' ? "" : ",") + std::to_string(s);
+        events.push_back(line);
+    }
     void OnSetContact(TriggerSet::Contact type, Collider& other, std::uint32_t shape) override {
         static const char* names[] = {"Enter", "Stay", "Exit"};
         events.push_back(other.gameObject().name() + ":" + names[static_cast<int>(type)] + ":" +
@@ -70,8 +76,11 @@ TEST_F(TriggerSetTest, ShapesMeetBodiesAndRaysAsGridCollidersDo) {
         float x;
         Events heard;
     };
-    const std::vector<StepCase> steps = {
-        {-3, {}}, {-1, {"reel:Enter:0"}}, {0.5f, {"reel:Stay:0"}}, {2, {"reel:Exit:0", "reel:Enter:1"}}};
+    const std::vector<StepCase> steps = {{-3, {}},
+                                         {-1, {"coming:0", "reel:Enter:0"}},
+                                         {0.5f, {"reel:Stay:0"}},
+                                         // Announced before anything of the step is told, exits included.
+                                         {2, {"coming:1", "reel:Exit:0", "reel:Enter:1"}}};
     for (const StepCase& s : steps) {
         body.MovePosition({s.x, 0, 0});
         Step(scene);
@@ -93,7 +102,7 @@ TEST_F(TriggerSetTest, ShapesMeetBodiesAndRaysAsGridCollidersDo) {
     EXPECT_FALSE(Physics::Raycast({3, 5, 0}, math::Down, hit, 10, Layers::Mask(3)));
     set.SetInPlay(1, true);
     Step(scene);
-    EXPECT_EQ(log.Take(), Events{"reel:Enter:1"});
+    EXPECT_EQ(log.Take(), (Events{"coming:1", "reel:Enter:1"}));
     EXPECT_EQ(Physics::GetStats().pairs, 1);
 }
 
@@ -104,7 +113,7 @@ TEST_F(TriggerSetTest, ACollidersOwnExitWaitsForTheNextStepAndASetGoneTakesItsPa
     set->AddSphere({0.5f, 0, 0}, 0.4f);
     Rigidbody& body = Vehicle(scene, 0);
     Step(scene);
-    EXPECT_EQ(log.Take(), (Events{"reel:Enter:0", "reel:Enter:1"}));
+    EXPECT_EQ(log.Take(), (Events{"coming:0,1", "reel:Enter:0", "reel:Enter:1"}));
 
     auto* box = body.gameObject().GetComponent<BoxCollider>();
     box->SetEnabled(false);
@@ -114,7 +123,7 @@ TEST_F(TriggerSetTest, ACollidersOwnExitWaitsForTheNextStepAndASetGoneTakesItsPa
 
     box->SetEnabled(true);
     Step(scene);
-    EXPECT_EQ(log.Take().size(), 2u);
+    EXPECT_EQ(log.Take().size(), 3u);
     box->SetEnabled(false); // its exits are due at the next step, but the set goes first
     set.reset();
     Step(scene);
