@@ -240,10 +240,12 @@ void BM_MatchStepDensity(benchmark::State& state) {
             const Density d = DensityFor(plants);
             return MeasureInChild(d.side, d.truckScale, batchCount);
         };
-        // CROPLINE_DENSITY_PROFILE=N plays only the N-plant field, for 55 batches: one long
-        // process to point a profiler at.
+        // CROPLINE_DENSITY_PROFILE=N plays only the N-plant field, for 55 batches (or
+        // CROPLINE_DENSITY_BATCHES): one long process to point a profiler at.
         if (const char* profile = std::getenv("CROPLINE_DENSITY_PROFILE")) {
-            const DensityRun only = run(std::atof(profile), 55);
+            const char* batches = std::getenv("CROPLINE_DENSITY_BATCHES");
+            const long count = batches ? std::clamp(std::atol(batches), 1L, 1000L) : 55L;
+            const DensityRun only = run(std::atof(profile), static_cast<std::size_t>(count));
             bench::Figure("match.plants_profiled", only.plants, "plants");
             bench::Figure("match.step_us_profiled", only.frameUs, "us");
             continue;

@@ -44,10 +44,12 @@ public:
         return true;
     }
 
-    // Room for this many pairs and slots before the table grows.
+    // Room for this many pairs and slots before the table allocates. The index itself stays sized
+    // to the pairs there are: a new pair probes one bucket at random, and a small index stays in
+    // cache where a large one would cost a miss for every crop a reel reaches.
     void Reserve(std::size_t pairs, std::size_t slots) {
         _pairs.reserve(pairs);
-        if (_slots.size() < pairs * 2) Rehash(std::max<std::size_t>(64, std::bit_ceil(pairs * 2)));
+        _slots.reserve(std::max<std::size_t>(64, std::bit_ceil(pairs * 2)));
         if (_heads.size() < slots) _heads.resize(slots, kNone);
     }
 
