@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -11,6 +12,28 @@
 #include "game/records/Hub.h"
 
 namespace game {
+
+namespace {
+std::vector<CameraController*>& Controllers() {
+    static std::vector<CameraController*> controllers;
+    return controllers;
+}
+} // namespace
+
+CameraController::CameraController(engine::GameObject& owner) : engine::Component(owner) {
+    Controllers().push_back(this);
+}
+
+CameraController::~CameraController() {
+    auto& all = Controllers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+CameraController* CameraController::InScene(const engine::Scene& scene) {
+    for (CameraController* c : Controllers())
+        if (&c->gameObject().scene() == &scene && c->gameObject().activeInHierarchy()) return c;
+    return nullptr;
+}
 
 void CameraController::Awake() {
     _transform = &transform();

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Camera;
+class Scene;
 class Transform;
 } // namespace engine
 
@@ -22,7 +23,11 @@ class SkinCamera;
 
 class CameraController : public engine::Component, public IUpdatable, public ILateUpdatable {
 public:
-    explicit CameraController(engine::GameObject& owner) : engine::Component(owner) {}
+    explicit CameraController(engine::GameObject& owner);
+    ~CameraController() override;
+    // The game camera of `scene` on an active object, as a search of the scene would find it, without
+    // the search: every controller there is lists itself (a scene has one).
+    static CameraController* InScene(const engine::Scene& scene);
 
     // Authored
     engine::Ref<HarvesterMachine> machine;

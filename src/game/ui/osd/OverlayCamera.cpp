@@ -8,7 +8,7 @@
 namespace game {
 
 engine::Camera* OverlayCamera::Find(const engine::Scene& scene) {
-    auto* controller = scene.FindObjectOfType<CameraController>();
+    auto* controller = CameraController::InScene(scene);
     return controller ? controller->GetComponent<engine::Camera>() : nullptr;
 }
 
