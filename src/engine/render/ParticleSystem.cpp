@@ -87,10 +87,14 @@ void ParticleSystem::EmitFrom(const Vector3& origin, const Vector3& up, int n) {
     EmitInSpace(Vector3(toLocal * Vector4(origin, 1)), Vector3(toLocal * Vector4(up, 0)), n);
 }
 
+bool ParticleSystem::BurstsShow() {
+    return !Application::isHeadless;
+}
+
 void ParticleSystem::EmitInSpace(const Vector3& origin, const Vector3& upIn, int n) {
-    // Nothing ever draws a headless run, and the draws below are this system's own, so skipping a
-    // burst there changes nothing but the time a dense field spends on particles no one sees.
-    if (Application::isHeadless) return;
+    // The draws below are this system's own, so skipping a burst no one sees changes nothing but
+    // the time a dense field spends on it.
+    if (!BurstsShow()) return;
     const int room = std::max(0, maxParticles) - static_cast<int>(_particles.size());
     n = std::min(n, room);
     if (n <= 0) return;

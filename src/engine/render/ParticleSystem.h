@@ -64,6 +64,9 @@ public:
     // Stops emitting; with clear, also removes the live particles.
     void Stop(bool clear = false);
     bool isPlaying() const { return _playing; }
+    // Whether bursts make particles at all: nothing ever draws a headless run, so there they make
+    // none, and a caller may skip working out where one would go.
+    static bool BurstsShow();
     // Emits n particles now (a burst), playing or not.
     void Emit(int n);
     // The same burst thrown from a world point along a world direction (the shape's +Y) instead of

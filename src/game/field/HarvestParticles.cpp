@@ -18,7 +18,7 @@ void HarvestParticles::RebuildLookup() {
 }
 
 void HarvestParticles::OnHarvest(const PlantData* data, const engine::Vector3& position, bool isSheaf) {
-    if (!data) return;
+    if (!data || !engine::ParticleSystem::BurstsShow()) return;
     auto it = _lookup.find(data);
     if (it == _lookup.end()) return;
     engine::ParticleSystem* emitter = m_PlantEmitters[it->second].Emitter.Get();
