@@ -5,6 +5,7 @@
 // nothing.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,6 +174,30 @@ struct DensityRun {
     double gatheredPerFrame = 0; // plants gathered a frame over the batches of play
     double standingUs = 0;
 };
+// Keeps this process (and the children it starts) on the core it runs on now, until it goes out of
+// scope: moving between cores mid-run would enter the figures as noise.
+class PinnedToThisCore {
+public:
+    PinnedToThisCore() {
+        const int cpu = sched_getcpu();
+        _pinned = cpu >= 0 && sched_getaffinity(0, sizeof(_before), &_before) == 0;
+        if (!_pinned) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        _pinned = sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    ~PinnedToThisCore() {
+        if (_pinned) sched_setaffinity(0, sizeof(_before), &_before);
+    }
+    PinnedToThisCore(const PinnedToThisCore&) = delete;
+    PinnedToThisCore& operator=(const PinnedToThisCore&) = delete;
+
+private:
+    cpu_set_t _before{};
+    bool _pinned = false;
+};
+
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -250,32 +275,46 @@ void BM_MatchStepDensity(benchmark::State& state) {
             bench::Figure("match.step_us_profiled", only.frameUs, "us");
             continue;
         }
-        // Alternating, so a burst of load elsewhere hits both; the quickest of each kept.
+        // The per-plant and standing figures compare the two densities, and a shared machine's
+        // load swings by more than the difference between them. So each round plays both, one
+        // right after the other (in turn first), on the one core the bench was started on; each
+        // round gives its own comparison, and the median round's is the figure. The frame times
+        // are the quickest of all rounds.
+        const PinnedToThisCore pinned;
+        std::vector<double> perPlant, standingRatio;
         DensityRun small{1e30, 0, 0, 1e30}, large{1e30, 0, 0, 1e30};
-        for (int round = 0; round < 4; ++round) {
-            for (auto [plants, best] : {std::pair{10000.0, &small}, std::pair{200000.0, &large}}) {
-                const DensityRun r = run(plants);
-                if (r.frameUs > 0 && r.frameUs < best->frameUs) {
-                    best->frameUs = r.frameUs;
-                    best->plants = r.plants;
-                    best->gatheredPerFrame = r.gatheredPerFrame;
-                }
-                if (r.standingUs > 0) best->standingUs = std::min(best->standingUs, r.standingUs);
+        for (int round = 0; round < 7; ++round) {
+            DensityRun r10, r200;
+            if (round % 2 == 0) {
+                r10 = run(10000);
+                r200 = run(200000);
+            } else {
+                r200 = run(200000);
+                r10 = run(10000);
             }
+            for (auto [r, best] : {std::pair{&r10, &small}, std::pair{&r200, &large}}) {
+                const double standing =
+                    r->standingUs > 0 ? std::min(best->standingUs, r->standingUs) : best->standingUs;
+                if (r->frameUs > 0 && r->frameUs < best->frameUs) *best = *r;
+                best->standingUs = standing;
+            }
+            const double extraPlants = r200.gatheredPerFrame - r10.gatheredPerFrame;
+            if (r10.frameUs > 0 && r200.frameUs > 0 && extraPlants > 0)
+                perPlant.push_back((r200.frameUs - r10.frameUs) / extraPlants);
+            if (r10.standingUs > 0 && r200.standingUs > 0)
+                standingRatio.push_back(r200.standingUs / r10.standingUs);
         }
-        const double extraPlants = large.gatheredPerFrame - small.gatheredPerFrame;
         bench::Figure("match.plants_10k", small.plants, "plants");
         bench::Figure("match.plants_200k", large.plants, "plants");
         bench::Figure("match.step_us_10k", small.frameUs, "us");
         bench::Figure("match.step_us_200k", large.frameUs, "us");
         bench::Figure("match.gathered_per_frame_10k", small.gatheredPerFrame, "plants");
         bench::Figure("match.gathered_per_frame_200k", large.gatheredPerFrame, "plants");
-        bench::Figure("match.us_per_gathered_plant",
-                      extraPlants > 0 ? (large.frameUs - small.frameUs) / extraPlants : 0, "us");
-        bench::Figure("match.standing_us_10k", small.standingUs, "us");
-        bench::Figure("match.standing_us_200k", large.standingUs, "us");
-        bench::Figure("match.standing_ratio_200k_vs_10k",
-                      small.standingUs > 0 ? large.standingUs / small.standingUs : 0, "ratio");
+        bench::Figure("match.us_per_gathered_plant", Median(perPlant), "us");
+        for (auto [name, r] :
+             {std::pair{"match.standing_us_10k", &small}, std::pair{"match.standing_us_200k", &large}})
+            bench::Figure(name, r->standingUs < 1e30 ? r->standingUs : 0, "us");
+        bench::Figure("match.standing_ratio_200k_vs_10k", Median(standingRatio), "ratio");
     }
 }
 BENCHMARK(BM_MatchStepDensity)->Iterations(1)->Unit(benchmark::kSecond);
