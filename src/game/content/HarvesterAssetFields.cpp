@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Layers.h"
 #include "game/records/JsonAssetReader.h"
 
@@ -36,7 +37,7 @@ void HarvesterAssetFields::ReadMask(JsonAssetReader& r, std::string_view key, st
     std::string name;
     while (names >> name) {
         const int layer = engine::Layers::NameToLayer(name);
-        if (layer < 0) r.Fail(key, fmt::format("unknown layer \"{}\"", name));
+        if (layer < 0) r.Fail(key, fmt::format("unknown layer \"{}\"", engine::BoundedJson::Excerpt(name)));
         mask |= engine::Layers::Mask(layer);
     }
     out = mask;
@@ -51,7 +52,7 @@ void HarvesterAssetFields::ReadEase(JsonAssetReader& r, std::string_view key, en
             out = static_cast<engine::Ease>(i);
             return;
         }
-    r.Fail(key, fmt::format("unknown ease \"{}\"", text));
+    r.Fail(key, fmt::format("unknown ease \"{}\"", engine::BoundedJson::Excerpt(text)));
 }
 
 void HarvesterAssetFields::ReadBox(JsonAssetReader& r, std::string_view key, engine::Vector3& center,

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Layers.h"
 #include "game/records/GameLayers.h"
 
@@ -19,7 +20,8 @@ std::uint32_t MaskOf(std::string_view name) {
         GameLayers::Define();
         layer = engine::Layers::NameToLayer(name);
     }
-    if (layer < 0) throw std::invalid_argument("unknown layer \"" + std::string(name) + "\"");
+    if (layer < 0)
+        throw std::invalid_argument("unknown layer \"" + engine::BoundedJson::Excerpt(name) + "\"");
     return engine::Layers::Mask(layer);
 }
 

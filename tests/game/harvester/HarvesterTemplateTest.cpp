@@ -50,6 +50,14 @@ TEST(HarvesterTemplateTest, BadAuthoredValuesStopLoadingWithFileAndPointer) {
         EXPECT_NE(error.find(c.truck ? "truck.json" : "harvester.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
+    // A damaged file's huge unknown names are quoted in part, so the answer stays one short line.
+    for (const char* key : {"WallMask", "ScaleCurve"}) {
+        const bool truck = std::string_view(key) == "ScaleCurve";
+        const std::string error =
+            ErrorOf(std::string(R"({")") + key + R"(": ")" + std::string(3000, 'r') + R"("})", truck);
+        EXPECT_NE(error.find(std::string("/") + key + ": unknown"), std::string::npos) << error;
+        EXPECT_LT(error.size(), 400u) << error;
+    }
 }
 
 TEST(HarvesterTemplateTest, TheShippedAssetsBuildAWiredHarvesterAndTruck) {
