@@ -142,6 +142,14 @@ Density DensityFor(double plants) {
     return {side, side * side * tiles / authored};
 }
 
+// One match on the field grown to 200,000 plants, in a program of its own: its peak memory is the
+// match's, not the bench's so far.
+MatchRun PlayDenseLargestField() {
+    const Density dense = DensityFor(200000);
+    return PlayLargestField(dense.side, dense.truckScale);
+}
+const bench::FreshMeasure<MatchRun> denseMatch("dense-match", &PlayDenseLargestField);
+
 // The same seeded match five times, each in a fresh process: the quickest keeps a busy machine's
 // hiccups out of the speed. The heap and memory figures come from one match on the field grown to
 // 200,000 plants, where a plant's share of them would show.
@@ -150,9 +158,7 @@ void BM_FullMatch(benchmark::State& state) {
         double best = 0;
         for (int i = 0; i < 5 && !std::getenv("CROPLINE_ALLOC_SITES"); ++i)
             best = std::max(best, bench::InChild<MatchRun>([] { return PlayLargestField(); }).realtimeFactor);
-        const Density dense = DensityFor(200000);
-        const MatchRun run =
-            bench::InChild<MatchRun>([dense] { return PlayLargestField(dense.side, dense.truckScale); });
+        const MatchRun run = bench::InFreshProcess<MatchRun>("dense-match");
         if (best > 0) bench::Figure("match.realtime_factor", best, "x");
         bench::Figure("match.realtime_factor_200k", run.realtimeFactor, "x");
         bench::Figure("match.alloc_frames_pct", run.allocFramesPct, "%");

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "ChildProcess.h"
 #include "Figures.h"
 #include "engine/core/Log.h"
 
@@ -30,6 +31,7 @@ void Figure(const std::string& name, double value, const std::string& unit) {
 
 int main(int argc, char** argv) {
     engine::Log::SetConsoleSink(false);
+    if (bench::RunFreshMeasureIfAsked()) return 0;
     benchmark::Initialize(&argc, argv);
     bench::SilentReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
