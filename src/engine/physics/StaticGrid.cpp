@@ -24,7 +24,9 @@ std::int32_t StaticGrid::Add(TriggerSet& set, std::uint32_t shape, const WorldSh
                 true);
 }
 
-void StaticGrid::ReadShape(Hot& h, const WorldShape& s) {
+void StaticGrid::ReadShape(Hot& h, const WorldShape& s, const Aabb& box) {
+    h.minY = box.min.y;
+    h.maxY = box.max.y;
     const bool plain = s.type == ColliderShape::Sphere && s.seg == Vector3(0) && s.radius >= 0;
     h.center = s.center;
     h.radius = plain ? s.radius : -1.0f;
@@ -38,9 +40,7 @@ void StaticGrid::Fill(Entry& e, Hot& h, const WorldShape& s, std::uint32_t slot,
     h.slot = slot;
     h.layer = layer;
     _layers |= h.LayerBit();
-    h.minY = e.box.min.y;
-    h.maxY = e.box.max.y;
-    ReadShape(h, s);
+    ReadShape(h, s, e.box);
     h.active = true;
     h.trigger = trigger;
 }
@@ -106,9 +106,7 @@ bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
     }
     e.shape = s;
     e.box = box;
-    h.minY = box.min.y;
-    h.maxY = box.max.y;
-    ReadShape(h, s);
+    ReadShape(h, s, box);
     h.trigger = trigger;
     if (e.placed) {
         ItemsOf(index, e);

@@ -139,8 +139,8 @@ private:
         w.radius = h.radius;
         return w;
     }
-    // Keeps a plain sphere's centre and radius in its hot part.
-    static void ReadShape(Hot& h, const WorldShape& s);
+    // Keeps the height of the shape's box in its hot part, and a plain sphere's centre and radius.
+    static void ReadShape(Hot& h, const WorldShape& s, const Aabb& box);
 
     struct Item {
         std::uint32_t entry; // index, plus kSpansCells

@@ -14,13 +14,9 @@ WorldShape SphereAt(const Vector3& center, float radius) {
 }
 } // namespace
 
+// A new shape is out of play with no grid entry yet: putting it in play takes its slot and entry.
 void PhysicsWorld::ShapeAdded(TriggerSet& set, std::uint32_t shape) {
-    TriggerSet::Shape& sh = set._shapes[shape];
-    const std::uint32_t s = TakeSlot();
-    _slots[s] = {nullptr, &set, shape};
-    sh.slot = s;
-    const TriggerSet::Sphere& sphere = set._spheres[shape];
-    sh.gridEntry = _grid.Add(set, shape, SphereAt(sphere.center, sphere.radius), s);
+    ShapeInPlay(set, shape, true);
 }
 
 void PhysicsWorld::ShapeInPlay(TriggerSet& set, std::uint32_t shape, bool inPlay) {
