@@ -8,9 +8,10 @@
 //   enabled, and leave when they stop. Its step sits on the frame loop's fixed stage from program start:
 //   each fixed step runs the simulation, then the trigger events. Physics::Reset() clears it between
 //   tests.
-// - Two backends feed one pair table. Bullet holds the rigid bodies and every collider that is not on
-//   the static grid. The static grid is a uniform grid over the ground plane (X and Z) for the many
-//   colliders that never move (SetStaticGrid(true)); they cost nothing per step. Each fixed step every
+// - Two backends feed one pair table. Bullet holds the rigid bodies, the colliders that push or are
+//   pushed, and static colliders not on a grid. The static grid is a uniform grid over the ground
+//   plane (X and Z) for the many colliders that never move (SetStaticGrid(true)); they cost nothing
+//   per step. Each fixed step every
 //   collider with an attached Rigidbody queries the grid cells it overlaps, so a step costs the same
 //   however many colliders the grid holds. Grid colliders take part in contacts and ray tests only:
 //   bodies do not bounce off them, and they cannot have an attached Rigidbody.
@@ -19,6 +20,10 @@
 //   from them at every sync, and bodies and rays find them there as on the static grid. Many of
 //   them moving every step cost a rebuild of one small grid, not Bullet's tree updates and pair
 //   search among them all.
+// - A body's triggers take no part in its dynamics, so they stay out of Bullet as well: a third grid
+//   is built from them at every sync. Each step every collider with a body meets them there, and
+//   they meet Bullet's colliders of no body through its broadphase. A kinematic body with nothing but
+//   triggers (a vehicle's hull and reels) is not in Bullet at all.
 //
 // Contacts
 // - A pair needs at least one trigger and at least one attached Rigidbody (a kinematic body counts);
@@ -124,12 +129,13 @@ private:
     bool _isTrigger = false;
     bool _staticGrid = false;
     bool _movingGrid = false;
-    std::uint32_t _slot = kNoSlot;   // index in the world's table while enabled
-    std::int32_t _gridEntry = -1;    // kept while disabled, so re-enabling costs no grid rebuild
-    std::int32_t _moverEntry = -1;   // on the moving grid as last built
-    bool _inMovers = false;          // listed among the moving-grid colliders
-    bool _pendingHome = false;       // waiting for a Bullet proxy
-    ColliderProxy* _proxy = nullptr; // Bullet side
+    std::uint32_t _slot = kNoSlot;       // index in the world's table while enabled
+    std::int32_t _gridEntry = -1;        // kept while disabled, so re-enabling costs no grid rebuild
+    std::int32_t _moverEntry = -1;       // on the moving grid as last built
+    bool _inMovers = false;              // listed among the moving-grid colliders
+    std::int32_t _bodyTriggerEntry = -1; // on the body-trigger grid as last built
+    bool _pendingHome = false;           // waiting for a Bullet proxy
+    ColliderProxy* _proxy = nullptr;     // Bullet side
     mutable SearchMemo _searchMemo;
 };
 
@@ -185,7 +191,8 @@ private:
 
 // A body simulated by Bullet. Its non-trigger colliders (on its object and on children without a body
 // of their own) form its shape; its centre of mass is its object's origin. Kinematic bodies are moved by
-// their Transform or MovePosition/MoveRotation and push dynamic bodies without being pushed.
+// their Transform or MovePosition/MoveRotation and push dynamic bodies without being pushed; one with
+// no solid collider pushes nothing and reports no velocity.
 class Rigidbody final : public Component {
 public:
     explicit Rigidbody(GameObject& owner) : Component(owner) { ++owner._bodyCount; }

@@ -180,6 +180,8 @@ PhysicsWorld::PhysicsWorld() {
     _pendingHome.Reserve(1024);
     _moverColliders.Reserve(2048);
     _movers.Reserve(2048);
+    _bodyTriggerColliders.Reserve(512);
+    _bodyTriggers.Reserve(512);
     _pairs.Reserve(8192, 8192);
     g_created = true;
 }
@@ -193,7 +195,7 @@ PhysicsWorld::~PhysicsWorld() {
         delete p;
     }
     for (BodyProxy* b : _bodies) {
-        _world->removeRigidBody(b->body.get());
+        RemoveBody(*b);
         b->rigidbody->_proxy = nullptr;
         delete b;
     }
@@ -227,6 +229,7 @@ void PhysicsWorld::Reset() {
     if (_liveSlots == 0) {
         _grid.Clear();
         _movers.Clear();
+        _bodyTriggers.Clear();
         for (Collider* c : _moverColliders) c->_inMovers = false;
         _moverColliders.Clear();
     }
@@ -406,14 +409,20 @@ void PhysicsWorld::Home(Collider& c) {
     p->pose = ComputeShapePose(c);
     p->scale = c.transform().lossyScale();
     p->world = MakeWorldShape(c, p->pose);
-    p->shape = MakeShape(c._shape, p->pose);
     c._proxy = p;
     _proxies.Insert(p);
-    if (p->body)
-        _movingLayers |= Layers::Mask(c.layer());
-    else
-        _staticProxies.push_back(p);
+    if (!p->body) _staticProxies.push_back(p);
     if (p->body) p->body->attached.push_back(p);
+    if (p->body && c._isTrigger) {
+        // A trigger moves with its body but takes no part in its dynamics: the body-trigger grid
+        // finds it for the other bodies (and rays), and it looks for them there (see Detect).
+        // Harvesters are nothing but such triggers, so Bullet steps only what tumbles.
+        p->onBodyGrid = true;
+        _bodyTriggerColliders.Insert(&c);
+        return;
+    }
+    p->shape = MakeShape(c._shape, p->pose);
+    if (p->body) _movingLayers |= Layers::Mask(c.layer());
     if (p->body && !c._isTrigger) {
         p->body->parts.push_back(p);
         RebuildBodyShape(*p->body);
@@ -435,9 +444,16 @@ void PhysicsWorld::Home(Collider& c) {
 
 void PhysicsWorld::DestroyProxy(ColliderProxy* p) {
     if (p->object) _world->removeCollisionObject(p->object.get());
+    if (p->onBodyGrid) {
+        _bodyTriggerColliders.Erase(p->collider);
+        if (p->collider->_bodyTriggerEntry >= 0) {
+            _bodyTriggers.Kill(p->collider->_bodyTriggerEntry);
+            p->collider->_bodyTriggerEntry = -1;
+        }
+    }
     if (BodyProxy* b = p->body) {
         b->attached.erase(std::find(b->attached.begin(), b->attached.end(), p));
-        if (!p->object) {
+        if (!p->object && !p->onBodyGrid) {
             b->parts.erase(std::find(b->parts.begin(), b->parts.end(), p));
             if (!b->dying) RebuildBodyShape(*b);
         }
@@ -484,7 +500,7 @@ void PhysicsWorld::BodyDisabled(Rigidbody& rb) {
         DestroyProxy(b->attached.back());
         PendHome(*c);
     }
-    _world->removeRigidBody(b->body.get());
+    RemoveBody(*b);
     _bodies.Erase(b);
     rb._proxy = nullptr;
     delete b;
@@ -493,18 +509,28 @@ void PhysicsWorld::BodyDisabled(Rigidbody& rb) {
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     if (!rb._proxy) return;
-    _world->removeRigidBody(rb._proxy->body.get());
+    RemoveBody(*rb._proxy);
     ApplyBodyState(*rb._proxy);
     AddBody(*rb._proxy);
 }
 
 void PhysicsWorld::AddBody(BodyProxy& b) {
     bool solid = !b.parts.empty();
+    // A kinematic frame for triggers alone (a harvester) meets nothing in Bullet and is moved only
+    // by its Transform: Bullet need not step it.
+    if (!solid && b.rigidbody->_kinematic) return;
     _world->addRigidBody(b.body.get(), solid ? kMovingGroup : 0, solid ? kMovingMask : 0);
+    b.inWorld = true;
+}
+
+void PhysicsWorld::RemoveBody(BodyProxy& b) {
+    if (!b.inWorld) return;
+    _world->removeRigidBody(b.body.get());
+    b.inWorld = false;
 }
 
 void PhysicsWorld::RebuildBodyShape(BodyProxy& b) {
-    _world->removeRigidBody(b.body.get());
+    RemoveBody(b);
     btCompoundShape& compound = *b.compound;
     while (compound.getNumChildShapes() > 0)
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
@@ -565,7 +591,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->body->activate(true);
-    _world->updateSingleAabb(b->body.get());
+    if (b->inWorld) _world->updateSingleAabb(b->body.get());
 }
 
 // [SECTION] Placement
@@ -622,13 +648,14 @@ void PhysicsWorld::Sync(bool applyMoves) {
             b->body->setInterpolationWorldTransform(pose);
             b->body->activate(true);
         }
-        if (!applyMoves || !b->body->isActive()) _world->updateSingleAabb(b->body.get());
+        if (b->inWorld && (!applyMoves || !b->body->isActive())) _world->updateSingleAabb(b->body.get());
     }
-    // The layers that moving colliders are on now, for the rays that need none of them.
-    std::uint32_t moving = 0;
+    // The layers that Bullet's moving colliders are on now, for the rays that need none of them.
+    std::uint32_t moving = 0, statics = 0;
     for (ColliderProxy* p : _proxies) {
         Collider& c = *p->collider;
-        if (p->body) moving |= Layers::Mask(c.layer());
+        if (p->body && !p->onBodyGrid) moving |= Layers::Mask(c.layer());
+        if (!p->body) statics |= Layers::Mask(c.layer());
         // A collider whose transform has not changed since it was last read has nothing new: a
         // body's colliders move only with a Transform (its own moves are written back to it), so a
         // settled sheaf or a parked harvester costs no pose either.
@@ -637,6 +664,10 @@ void PhysicsWorld::Sync(bool applyMoves) {
         p->placedVersion = version;
         ShapePose pose = ComputeShapePose(c);
         p->world = MakeWorldShape(c, pose);
+        if (p->onBodyGrid) { // all the grid needs
+            p->pose = pose;
+            continue;
+        }
         Vector3 scale = c.transform().lossyScale();
         if (scale != p->scale) {
             // New dimensions: a new shape, and no cached contact state that knew the old one.
@@ -673,24 +704,38 @@ void PhysicsWorld::Sync(bool applyMoves) {
         }
     }
     _movingLayers = moving;
+    _staticLayers = statics;
     RebuildMovers();
+    RebuildBodyTriggers();
+}
+
+namespace {
+// A grid rebuilt at every sync from the colliders it holds now, each at shapeOf(collider).
+template <class ShapeOf>
+void RebuildGrid(StaticGrid& grid, const std::vector<Collider*>& colliders, std::int32_t Collider::*entry,
+                 ShapeOf&& shapeOf) {
+    if (colliders.empty() && grid.Empty()) return;
+    if (grid.HoldsInOrder(colliders)) {
+        // The same colliders as at the last step: each is rewritten where its entry stands.
+        grid.BeginRefill();
+        for (std::size_t i = 0; i < colliders.size(); ++i)
+            grid.Refill(i, shapeOf(*colliders[i]), colliders[i]->isTrigger());
+    } else {
+        grid.Clear();
+        for (Collider* c : colliders) c->*entry = grid.Add(*c, shapeOf(*c), c->isTrigger());
+    }
+    grid.RebuildIfNeeded();
+}
+} // namespace
+
+void PhysicsWorld::RebuildBodyTriggers() {
+    RebuildGrid(_bodyTriggers, _bodyTriggerColliders.Items(), &Collider::_bodyTriggerEntry,
+                [](const Collider& c) -> const WorldShape& { return c._proxy->world; });
 }
 
 void PhysicsWorld::RebuildMovers() {
-    if (_moverColliders.Empty() && _movers.Empty()) return;
-    const std::vector<Collider*>& movers = _moverColliders.Items();
-    if (_movers.HoldsInOrder(movers)) {
-        // The same colliders as at the last step: each is rewritten where its entry stands.
-        _movers.BeginRefill();
-        for (std::size_t i = 0; i < movers.size(); ++i)
-            _movers.Refill(i, MakeWorldShape(*movers[i], ComputeShapePose(*movers[i])),
-                           movers[i]->_isTrigger);
-    } else {
-        _movers.Clear();
-        for (Collider* c : movers)
-            c->_moverEntry = _movers.Add(*c, MakeWorldShape(*c, ComputeShapePose(*c)), c->_isTrigger);
-    }
-    _movers.RebuildIfNeeded();
+    RebuildGrid(_movers, _moverColliders.Items(), &Collider::_moverEntry,
+                [](const Collider& c) { return MakeWorldShape(c, ComputeShapePose(c)); });
 }
 
 void PhysicsWorld::WriteBack() {
@@ -776,6 +821,7 @@ void PhysicsWorld::DetectTriggerPair(const btCollisionObject& a, const btCollisi
 void PhysicsWorld::Detect() {
     if (++_step == 0) _step = 1;
     for (const auto& [a, b] : _triggerPairs) DetectTriggerPair(*a, *b);
+    DetectBodyTriggers();
     if (_grid.Empty() && _movers.Empty()) return;
     RefreshGridLayers();
     for (ColliderProxy* p : _proxies) {
@@ -794,6 +840,50 @@ void PhysicsWorld::Detect() {
                 if (grid->Overlaps(index, h, p->world)) TouchPair(c._slot, h.slot);
             });
         }
+    }
+}
+
+namespace {
+// Bullet's colliders of no body whose boxes meet a box.
+struct StaticsInBox final : btBroadphaseAabbCallback {
+    explicit StaticsInBox(std::vector<ColliderProxy*>& found) : out(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* tag =
+            static_cast<ProxyTag*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        if (tag && tag->kind == ProxyTag::kCollider && !static_cast<ColliderProxy*>(tag)->body)
+            out.push_back(static_cast<ColliderProxy*>(tag));
+        return true;
+    }
+    std::vector<ColliderProxy*>& out;
+};
+} // namespace
+
+// Before the grids of crops and trucks, as Bullet's pairs of the same bodies always were: a harvester
+// that runs into another in the step it reaches a crop is wrecked before it gathers it.
+void PhysicsWorld::DetectBodyTriggers() {
+    if (_bodyTriggers.Empty()) return;
+    for (ColliderProxy* p : _proxies) {
+        if (!p->body) continue;
+        Collider& c = *p->collider;
+        const int layer = c.gameObject().layer();
+        const std::uint32_t ignored = _ignoreAny && layer >= 0 && layer < 32 ? _ignore[layer] : 0u;
+        const Aabb box = ShapeAabb(p->world);
+        // A body's trigger against Bullet's colliders of no body (walls, when a layer lets it meet them).
+        if (p->onBodyGrid && (_staticLayers & ~ignored)) {
+            _staticsFound.clear();
+            StaticsInBox statics(_staticsFound);
+            _broadphase->aabbTest(ToBt(box.min), ToBt(box.max), statics);
+            for (ColliderProxy* s : _staticsFound)
+                if (!(ignored & Layers::Mask(s->collider->layer())) && ShapesOverlap(p->world, s->world))
+                    TouchPair(c._slot, s->collider->_slot);
+        }
+        if ((_bodyTriggers.Layers() & ~ignored) == 0) continue;
+        _bodyTriggers.Query(box, [&](std::int32_t index, const StaticGrid::Hot& h) {
+            // Two triggers find each other both ways: the one in the lower slot keeps the pair.
+            if (ignored & h.LayerBit() || (p->onBodyGrid && h.slot < c._slot)) return;
+            if (_slots[h.slot].collider->_proxy->body == p->body) return; // one body's own colliders
+            if (_bodyTriggers.Overlaps(index, h, p->world)) TouchPair(c._slot, h.slot);
+        });
     }
 }
 
@@ -1099,7 +1189,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     };
     // A ray for walls need not walk a field of crops.
     RefreshGridLayers();
-    for (StaticGrid* grid : {&_grid, &_movers}) {
+    for (StaticGrid* grid : {&_grid, &_movers, &_bodyTriggers}) {
         const std::int32_t index =
             (layerMask & grid->Layers()) ? grid->Raycast(origin, dir, best, accept, t, n) : -1;
         if (index >= 0 && (!any || t < best)) {

@@ -48,6 +48,8 @@ struct ColliderProxy : ProxyTag, recycling_heap::Recycled {
     // A collider of no body as rays meet it, read back from Bullet's pose: kept until it is moved.
     WorldShape rayShape;
     bool rayShapeCurrent = false;
+    // A trigger under a body: no Bullet object, found on the body-trigger grid (see Home).
+    bool onBodyGrid = false;
 };
 
 struct BodyProxy : ProxyTag, recycling_heap::Recycled {
@@ -62,6 +64,7 @@ struct BodyProxy : ProxyTag, recycling_heap::Recycled {
     Vector3 writtenPosition{0}; // the pose the body and its Transform agreed on last
     Quaternion writtenRotation{1, 0, 0, 0};
     bool dying = false;
+    bool inWorld = false; // a kinematic body with no solid part is kept out of Bullet's world
 };
 
 struct LayerFilter;
@@ -134,10 +137,13 @@ private:
     void RebuildBodyShape(BodyProxy& b);
     void ApplyBodyState(BodyProxy& b);
     void AddBody(BodyProxy& b);
+    void RemoveBody(BodyProxy& b);
     void Flush(bool reresolve);
     void Sync(bool applyMoves);
     // The moving grid afresh from its colliders' Transforms now.
     void RebuildMovers();
+    // The body-trigger grid from the shapes Sync has just read.
+    void RebuildBodyTriggers();
     void WriteBack();
 
     // Contacts.
@@ -147,6 +153,8 @@ private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
     void DetectTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
+    // Every body's colliders against the triggers of other bodies.
+    void DetectBodyTriggers();
     // True for two colliders of their own whose layers ignore each other: Bullet keeps no pair.
     bool LayersKeepApart(const btCollisionObject& a, const btCollisionObject& b) const;
     void Consider(Collider* a, Collider* b);
@@ -183,12 +191,16 @@ private:
     StaticGrid _grid;
     StaticGrid _movers{&Collider::_moverEntry};
     FlatSet<Collider> _moverColliders; // enabled moving-grid colliders, in the world's own order
+    StaticGrid _bodyTriggers{&Collider::_bodyTriggerEntry};
+    FlatSet<Collider> _bodyTriggerColliders; // homed triggers under a body, in the order they came
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _liveSlots = 0;
     FlatSet<ColliderProxy> _proxies;
     std::vector<ColliderProxy*> _staticProxies; // Bullet colliders of no body, in the order they came
-    std::uint32_t _movingLayers = 0;            // layers of colliders with a body, as of the last sync
+    std::uint32_t _movingLayers = 0; // layers of Bullet's colliders with a body, as of the last sync
+    std::uint32_t _staticLayers = 0; // layers of Bullet's colliders of no body, as of the last sync
+    std::vector<ColliderProxy*> _staticsFound; // DetectBodyTriggers scratch
     FlatSet<BodyProxy> _bodies;
     FlatSet<Collider> _pendingHome;
     bool _attachDirty = false;

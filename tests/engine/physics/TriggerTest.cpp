@@ -66,15 +66,19 @@ Harvester MakeHarvester(Scene& scene, Events& log, const Vector3& at) {
     return {&root, &body, &reel};
 }
 
-enum class Target { GridPlant, BulletPlant, Truck };
+// Truck: another kinematic body's trigger. Solid and DroppedSheaf are solid (in Bullet, of no body
+// and of a body); LooseTrigger is a trigger on a body that is not kinematic.
+enum class Target { GridPlant, BulletPlant, Truck, Solid, DroppedSheaf, LooseTrigger };
 
 GameObject& MakeTarget(Scene& scene, Events& log, Target kind, const Vector3& at) {
     auto& go = scene.CreateGameObject("plant");
     go.transform().SetPosition(at);
     if (kind == Target::Truck) go.AddComponent<Rigidbody>().SetIsKinematic(true);
+    if (kind == Target::DroppedSheaf || kind == Target::LooseTrigger)
+        go.AddComponent<Rigidbody>().SetUseGravity(false);
     auto& sphere = go.AddComponent<SphereCollider>();
     sphere.SetRadius(0.5f);
-    sphere.SetIsTrigger(true);
+    sphere.SetIsTrigger(kind != Target::Solid && kind != Target::DroppedSheaf);
     sphere.SetStaticGrid(kind == Target::GridPlant);
     go.AddComponent<ContactLog>(log);
     return go;
@@ -92,8 +96,9 @@ protected:
 
 } // namespace
 
-// The same pass of a vehicle over a grid plant, a Bullet plant and a truck: each side hears
-// Enter, Stay while overlapping and one Exit, and the body's object hears its child's contacts.
+// The same pass of a vehicle over every kind of collider it may meet: each side hears Enter, Stay
+// while overlapping and one Exit, and the body's object hears its child's contacts. Rays find the
+// vehicle's trigger, though it is on none of Bullet's lists.
 TEST_F(TriggerTest, EnterStayExitAcrossFixedStepsOnEveryBackend) {
     const Events enter = Sorted({"harv:Enter:plant", "reel:Enter:plant", "plant:Enter:reel"});
     const Events stay = Sorted({"harv:Stay:plant", "reel:Stay:plant", "plant:Stay:reel"});
@@ -103,10 +108,14 @@ TEST_F(TriggerTest, EnterStayExitAcrossFixedStepsOnEveryBackend) {
     struct Case {
         const char* name;
         Target target;
-        int bulletObjects; // the grid keeps plants out of Bullet
+        // The grid keeps plants out of Bullet, and a body's triggers need none of it: only the
+        // plant of no body is there.
+        int bulletObjects;
     };
-    for (const Case& c : {Case{"grid plant", Target::GridPlant, 2},
-                          Case{"bullet plant", Target::BulletPlant, 3}, Case{"truck", Target::Truck, 4}}) {
+    for (const Case& c :
+         {Case{"grid plant", Target::GridPlant, 0}, Case{"bullet plant", Target::BulletPlant, 1},
+          Case{"truck", Target::Truck, 0}, Case{"solid", Target::Solid, 1},
+          Case{"dropped sheaf", Target::DroppedSheaf, 1}, Case{"loose trigger", Target::LooseTrigger, 1}}) {
         SCOPED_TRACE(c.name);
         Scene scene;
         Harvester h = MakeHarvester(scene, log, {-4, 0, 0});
@@ -118,6 +127,10 @@ TEST_F(TriggerTest, EnterStayExitAcrossFixedStepsOnEveryBackend) {
         EXPECT_EQ(h.reel->attachedRigidbody(), h.body);
         EXPECT_EQ(Physics::GetStats().bulletObjects, c.bulletObjects);
         EXPECT_EQ(Physics::GetStats().pairs, 0);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({3, 0, 5}, {0, 0, -1}, 10, Physics::AllLayers, hit));
+        EXPECT_EQ(hit.collider, h.reel);
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
     }
 }
 
