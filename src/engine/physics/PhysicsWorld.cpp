@@ -1109,9 +1109,20 @@ WorldShape PlacedShape(const ColliderProxy& p) {
 const WorldShape& RayShapeOf(ColliderProxy& p) {
     if (!p.rayShapeCurrent) {
         p.rayShape = PlacedShape(p);
+        p.rayBox = ShapeAabb(p.rayShape);
         p.rayShapeCurrent = true;
     }
     return p.rayShape;
+}
+
+// False when the ray's first maxT cannot reach the box; true may still miss. The box is widened by
+// more than the rounding of any hit point, so a collider it passes over is one the exact test misses.
+bool RayMayMeet(const Aabb& box, const Vector3& o, const Vector3& d, float maxT) {
+    const Vector3 e = o + d * maxT;
+    const float margin = 1e-3f + 1e-5f * (std::fabs(o.x) + std::fabs(o.y) + std::fabs(o.z) + maxT);
+    return std::min(o.x, e.x) <= box.max.x + margin && std::max(o.x, e.x) >= box.min.x - margin &&
+           std::min(o.y, e.y) <= box.max.y + margin && std::max(o.y, e.y) >= box.min.y - margin &&
+           std::min(o.z, e.z) <= box.max.z + margin && std::max(o.z, e.z) >= box.min.z - margin;
 }
 
 // Bullet's broadphase picks the candidates; each is then met exactly. (Bullet's convex ray cast stops
@@ -1134,8 +1145,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         if (!Accept(p.collider)) return;
         float t;
         Vector3 n;
-        if (RayShape(p.object && !p.body ? RayShapeOf(p) : PlacedShape(p), origin, dir, best, t, n) &&
-            t < best) {
+        bool hit;
+        if (p.object && !p.body) {
+            const WorldShape& shape = RayShapeOf(p);
+            // A wall far from a short line (a harvester looking ahead) is passed over on its box.
+            if (!RayMayMeet(p.rayBox, origin, dir, best)) return;
+            hit = RayShape(shape, origin, dir, best, t, n);
+        } else {
+            hit = RayShape(PlacedShape(p), origin, dir, best, t, n);
+        }
+        if (hit && t < best) {
             best = t;
             normal = n;
             collider = p.collider;

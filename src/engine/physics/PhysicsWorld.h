@@ -47,6 +47,7 @@ struct ColliderProxy : ProxyTag, recycling_heap::Recycled {
     std::uint32_t placedVersion = 0xFFFFFFFFu;
     // A collider of no body as rays meet it, read back from Bullet's pose: kept until it is moved.
     WorldShape rayShape;
+    Aabb rayBox; // around rayShape
     bool rayShapeCurrent = false;
     // A trigger under a body: no Bullet object, found on the body-trigger grid (see Home).
     bool onBodyGrid = false;

@@ -301,6 +301,11 @@ TEST_F(PhysicsTest, GridAndBulletAgreeOnTheSameGeometry) {
                 EXPECT_EQ(hg.collider, &g);
                 EXPECT_NEAR(hg.distance, hb.distance, 2e-3f);
                 EXPECT_GT(glm::dot(hg.normal, hb.normal), 0.99f);
+                // A line that just reaches the shape meets it, and one that stops short does not.
+                RaycastHit hl;
+                EXPECT_TRUE(Physics::Linecast(from, from + dir * (hb.distance + 1e-3f), Layers::Mask(9), hl));
+                EXPECT_FALSE(
+                    Physics::Linecast(from, from + dir * (hb.distance - 1e-3f), Layers::Mask(9), hl));
             }
         }
         scene.DestroyImmediate(mover);
