@@ -56,8 +56,8 @@
 // Queries hit triggers unless told otherwise (QueryTriggerInteraction, Physics::queriesHitTriggers). A
 // ray that starts inside a collider does not report that collider. Rays walk the grid's cells and
 // Bullet's broadphase, and meet every shape exactly, so both backends give the same hits. A ray whose
-// layers hold no collider with a body (as of the last step) meets Bullet's few static colliders one
-// by one instead of walking its tree.
+// layers hold none of Bullet's colliders with a body (as of the last step) meets Bullet's few static
+// colliders one by one instead of walking its tree, and passes over those its box cannot reach.
 //
 // A step allocates nothing once the pair table and Bullet's pools have grown to the scene's size.
 #include <cstdint>
