@@ -279,6 +279,7 @@ void BM_MatchStepDensity(benchmark::State& state) {
             const DensityRun only = run(std::atof(profile), static_cast<std::size_t>(count));
             bench::Figure("match.plants_profiled", only.plants, "plants");
             bench::Figure("match.step_us_profiled", only.frameUs, "us");
+            bench::Figure("match.gathered_per_frame_profiled", only.gatheredPerFrame, "plants");
             continue;
         }
         // The per-plant and standing figures compare the two densities, and a shared machine's

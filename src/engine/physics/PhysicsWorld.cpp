@@ -129,8 +129,9 @@ BodyProxy::~BodyProxy() = default;
 
 // [SECTION] World
 
-PhysicsWorld& PhysicsWorld::Get() {
+PhysicsWorld& PhysicsWorld::Make() {
     static PhysicsWorld world;
+    g_world = &world;
     return world;
 }
 
@@ -188,6 +189,7 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
     g_gone = true;
+    g_world = nullptr;
     // Anything still here belongs to objects that outlive the program's statics; let the OS have it.
     for (ColliderProxy* p : _proxies) {
         if (p->object) _world->removeCollisionObject(p->object.get());

@@ -72,7 +72,8 @@ struct LayerFilter;
 
 class PhysicsWorld {
 public:
-    static PhysicsWorld& Get();
+    // Asked for on every contact: once made, the world is one load away.
+    static PhysicsWorld& Get() { return g_world ? *g_world : Make(); }
     // False before first use and during static destruction.
     static bool Alive();
     ~PhysicsWorld();
@@ -102,6 +103,8 @@ public:
 private:
     friend struct LayerFilter;
     PhysicsWorld();
+    static PhysicsWorld& Make();
+    static inline PhysicsWorld* g_world = nullptr;
     enum class EventType : std::uint8_t { Enter, Stay, Exit };
     struct Slot {
         Collider* collider = nullptr;
