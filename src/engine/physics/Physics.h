@@ -354,6 +354,7 @@ public:
     struct Stats {
         int bulletObjects = 0;       // collision objects in the Bullet world, bodies included
         int gridColliders = 0;       // static grid entries (a disabled collider keeps its own)
+        bool gridListsOnce = false;  // box queries meet each static grid entry in one cell's list
         int movingGridColliders = 0; // enabled colliders on the moving grid
         int bodies = 0;
         int pairs = 0; // overlapping pairs after the last step

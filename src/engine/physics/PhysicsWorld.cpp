@@ -184,6 +184,7 @@ PhysicsWorld::PhysicsWorld() {
     _bodyTriggerColliders.Reserve(512);
     _bodyTriggers.Reserve(512);
     _pairs.Reserve(8192, 8192);
+    _grid.AllowLoose(true); // built once, queried by every body at every step
     g_created = true;
 }
 
@@ -207,6 +208,7 @@ Physics::Stats PhysicsWorld::Stats() const {
     Physics::Stats s;
     s.bulletObjects = _world->getNumCollisionObjects();
     s.gridColliders = static_cast<int>(_grid.LiveCount());
+    s.gridListsOnce = _grid.QueriesLoose();
     s.movingGridColliders = static_cast<int>(_moverColliders.Size());
     s.bodies = static_cast<int>(_bodies.Size());
     s.pairs = static_cast<int>(_pairs.Size());

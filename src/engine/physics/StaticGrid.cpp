@@ -118,17 +118,23 @@ bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
 
 void StaticGrid::ReturnToFront(std::int32_t index) {
     const Entry& e = _entries[static_cast<std::size_t>(index)];
+    // In cell c of one set of lists: from behind the cell's active items to the front of them.
+    auto toFront = [index](std::uint32_t c, const std::vector<std::uint32_t>& start,
+                           std::vector<std::uint32_t>& live, std::vector<Item>& items) {
+        const std::uint32_t front = start[c] + live[c];
+        for (std::uint32_t i = front; i < start[c + 1]; ++i)
+            if ((items[i].entry & kIndexMask) == static_cast<std::uint32_t>(index)) {
+                std::swap(items[i], items[front]);
+                ++live[c];
+                return;
+            }
+    };
+    if (_loose)
+        toFront(static_cast<std::uint32_t>(e.cell[1] * _nx + e.cell[0]), _looseStart, _looseLive,
+                _looseItems);
     for (int z = e.cell[1]; z <= e.cell[3]; ++z)
-        for (int x = e.cell[0]; x <= e.cell[2]; ++x) {
-            const std::uint32_t c = static_cast<std::uint32_t>(z * _nx + x);
-            const std::uint32_t front = _cellStart[c] + _cellLive[c];
-            for (std::uint32_t i = front; i < _cellStart[c + 1]; ++i)
-                if ((_items[i].entry & kIndexMask) == static_cast<std::uint32_t>(index)) {
-                    std::swap(_items[i], _items[front]);
-                    ++_cellLive[c];
-                    break;
-                }
-        }
+        for (int x = e.cell[0]; x <= e.cell[2]; ++x)
+            toFront(static_cast<std::uint32_t>(z * _nx + x), _cellStart, _cellLive, _items);
 }
 
 void StaticGrid::Kill(std::int32_t index) {
@@ -150,6 +156,9 @@ void StaticGrid::Reserve(std::size_t entries) {
     _entries.reserve(entries);
     _hot.reserve(entries);
     _items.reserve(4 * entries);
+    _looseItems.reserve(entries);
+    _looseStart.reserve(cells + 1);
+    _looseLive.reserve(cells);
     _cellStart.reserve(cells + 1);
     _cellLive.reserve(cells);
     _fill.reserve(2 * cells);
@@ -173,6 +182,10 @@ void StaticGrid::Clear() {
     _cellStart.clear();
     _cellLive.clear();
     _items.clear();
+    _looseStart.clear();
+    _looseLive.clear();
+    _looseItems.clear();
+    _loose = false;
     _nx = _nz = 0;
     _live = _dead = _pending = 0;
 }
@@ -205,6 +218,12 @@ std::uint32_t StaticGrid::NextStamp() {
 }
 
 void StaticGrid::ItemsOf(std::int32_t index, const Entry& e) {
+    if (_loose) {
+        const auto c = static_cast<std::uint32_t>(e.cell[1] * _nx + e.cell[0]);
+        for (std::uint32_t i = _looseStart[c]; i < _looseStart[c + 1]; ++i)
+            if ((_looseItems[i].entry & kIndexMask) == static_cast<std::uint32_t>(index))
+                _looseItems[i] = {_looseItems[i].entry, e.box.min.x, e.box.max.x, e.box.min.z, e.box.max.z};
+    }
     for (int z = e.cell[1]; z <= e.cell[3]; ++z)
         for (int x = e.cell[0]; x <= e.cell[2]; ++x) {
             std::uint32_t c = static_cast<std::uint32_t>(z * _nx + x);
@@ -238,6 +257,10 @@ void StaticGrid::Rebuild() {
         _cellStart.clear();
         _cellLive.clear();
         _items.clear();
+        _looseStart.clear();
+        _looseLive.clear();
+        _looseItems.clear();
+        _loose = false;
         return;
     }
 
@@ -263,35 +286,84 @@ void StaticGrid::Rebuild() {
     _originZ = lo.z;
 
     const std::size_t cells = static_cast<std::size_t>(_nx) * static_cast<std::size_t>(_nz);
-    _cellStart.assign(cells + 1, 0);
-    _cellLive.assign(cells, 0);
     for (std::size_t i = 0; i < n; ++i) {
         Entry& e = _entries[i];
         CellRange(e.box, e.cell[0], e.cell[1], e.cell[2], e.cell[3]);
-        for (int z = e.cell[1]; z <= e.cell[3]; ++z)
-            for (int x = e.cell[0]; x <= e.cell[2]; ++x) {
-                const std::size_t c = static_cast<std::size_t>(z * _nx + x);
-                ++_cellStart[c + 1];
-                if (_hot[i].active) ++_cellLive[c];
-            }
     }
-    for (std::size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
-    _items.resize(_cellStart[cells]);
-    // Active entries fill each cell from the front, the rest from behind them.
+    LayOut(
+        n, cells, _cellStart, _cellLive, _items,
+        [this](std::size_t i, auto&& at) {
+            const Entry& e = _entries[i];
+            for (int z = e.cell[1]; z <= e.cell[3]; ++z)
+                for (int x = e.cell[0]; x <= e.cell[2]; ++x) at(static_cast<std::size_t>(z * _nx + x));
+        },
+        [this](std::size_t i) {
+            const Entry& e = _entries[i];
+            const bool spans = e.cell[0] != e.cell[2] || e.cell[1] != e.cell[3];
+            return Item{static_cast<std::uint32_t>(i) | (spans ? kSpansCells : 0u), e.box.min.x, e.box.max.x,
+                        e.box.min.z, e.box.max.z};
+        });
+    BuildLoose(n, cells);
+}
+
+// Small colliders packed closer than their own size (a dense field of crops) are each listed in
+// about four cells; a box query meets fewer of them, and each only once, through lists that name
+// each in one cell. Where they are listed in fewer than two cells on average, the lists as they are
+// serve as well.
+void StaticGrid::BuildLoose(std::size_t n, std::size_t cells) {
+    _looseStart.clear();
+    _looseLive.clear();
+    _looseItems.clear();
+    _loose = false;
+    if (!_allowLoose || _items.size() < 2 * n) return;
+    _widestX = _widestZ = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        _widestX = std::max(_widestX, _entries[i].box.max.x - _entries[i].box.min.x);
+        _widestZ = std::max(_widestZ, _entries[i].box.max.z - _entries[i].box.min.z);
+    }
+    // A hair more, so that rounding in a query's reach never leaves out an entry's cell.
+    _widestX = _widestX * 1.0001f + 1e-4f;
+    _widestZ = _widestZ * 1.0001f + 1e-4f;
+    // A wide collider would stretch every query over cells it does not need.
+    _loose = _widestX <= 2 * _cellSize && _widestZ <= 2 * _cellSize;
+    if (!_loose) return;
+    LayOut(
+        n, cells, _looseStart, _looseLive, _looseItems,
+        [this](std::size_t i, auto&& at) {
+            at(static_cast<std::size_t>(_entries[i].cell[1] * _nx + _entries[i].cell[0]));
+        },
+        [this](std::size_t i) {
+            const Entry& e = _entries[i];
+            return Item{static_cast<std::uint32_t>(i), e.box.min.x, e.box.max.x, e.box.min.z, e.box.max.z};
+        });
+}
+
+// One set of cell lists: every entry's item in each cell eachCell(i, at) names, active entries at
+// the front of each cell's run and the rest behind them.
+template <class EachCell, class ItemOf>
+void StaticGrid::LayOut(std::size_t n, std::size_t cells, std::vector<std::uint32_t>& start,
+                        std::vector<std::uint32_t>& live, std::vector<Item>& items, EachCell&& eachCell,
+                        ItemOf&& itemOf) {
+    start.assign(cells + 1, 0);
+    live.assign(cells, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool active = _hot[i].active;
+        eachCell(i, [&](std::size_t c) {
+            ++start[c + 1];
+            if (active) ++live[c];
+        });
+    }
+    for (std::size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+    items.resize(start[cells]);
     _fill.resize(2 * cells);
     for (std::size_t c = 0; c < cells; ++c) {
-        _fill[2 * c] = _cellStart[c];
-        _fill[2 * c + 1] = _cellStart[c] + _cellLive[c];
+        _fill[2 * c] = start[c];
+        _fill[2 * c + 1] = start[c] + live[c];
     }
     for (std::size_t i = 0; i < n; ++i) {
-        const Entry& e = _entries[i];
+        const Item item = itemOf(i);
         const std::size_t side = _hot[i].active ? 0 : 1;
-        bool spans = e.cell[0] != e.cell[2] || e.cell[1] != e.cell[3];
-        Item item{static_cast<std::uint32_t>(i) | (spans ? kSpansCells : 0u), e.box.min.x, e.box.max.x,
-                  e.box.min.z, e.box.max.z};
-        for (int z = e.cell[1]; z <= e.cell[3]; ++z)
-            for (int x = e.cell[0]; x <= e.cell[2]; ++x)
-                _items[_fill[2 * static_cast<std::size_t>(z * _nx + x) + side]++] = item;
+        eachCell(i, [&](std::size_t c) { items[_fill[2 * c + side]++] = item; });
     }
 }
 

@@ -68,6 +68,10 @@ public:
     // every step does not allocate while it stays under that.
     void Reserve(std::size_t entries);
 
+    // Lets box queries use lists that name each entry once (see BuildLoose); for a grid that is
+    // built once and queried often, not one rebuilt at every step.
+    void AllowLoose(bool allow) { _allowLoose = allow; }
+    bool QueriesLoose() const { return _loose; }
     std::size_t LiveCount() const { return _live; }
     bool Empty() const { return _live == 0; }
     // Every layer a live entry is on, as last read; RefreshLayers reads them all again (after a
@@ -93,38 +97,18 @@ public:
     template <class F> void Query(const Aabb& box, F&& visit) {
         if (_nx == 0) return;
         int x0, z0, x1, z1;
-        if (!CellRange(box, x0, z0, x1, z1)) return;
-        std::uint32_t stamp = NextStamp();
-        for (int z = z0; z <= z1; ++z) {
-            const std::uint32_t row = static_cast<std::uint32_t>(z) * static_cast<std::uint32_t>(_nx);
-            for (std::uint32_t c = row + static_cast<std::uint32_t>(x0);
-                 c <= row + static_cast<std::uint32_t>(x1); ++c) {
-                const std::uint32_t start = _cellStart[c];
-                for (std::uint32_t i = start; i < start + _cellLive[c];) {
-                    Item& it = _items[i];
-                    if (it.maxX < box.min.x || it.minX > box.max.x || it.maxZ < box.min.z ||
-                        it.minZ > box.max.z) {
-                        ++i;
-                        continue;
-                    }
-                    const std::uint32_t index = it.entry & kIndexMask;
-                    Hot& h = _hot[index];
-                    if (!h.active) {
-                        // Left play since this cell was last crossed: behind the active ones with it,
-                        // while the cell is at hand.
-                        std::swap(it, _items[start + --_cellLive[c]]);
-                        continue;
-                    }
-                    ++i;
-                    if (it.entry & kSpansCells) {
-                        if (h.stamp == stamp) continue;
-                        h.stamp = stamp;
-                    }
-                    if (h.maxY < box.min.y || h.minY > box.max.y) continue;
-                    visit(static_cast<std::int32_t>(index), static_cast<const Hot&>(h));
-                }
-            }
+        if (!_loose) {
+            if (CellRange(box, x0, z0, x1, z1))
+                Scan<true>(_cellStart, _cellLive, _items, x0, z0, x1, z1, box, NextStamp(), visit);
+            return;
         }
+        // Each entry is listed once, in the cell of its box's low corner: the cells from the box's
+        // low corner less the widest entry's size to its high corner hold every entry it can meet.
+        Aabb reach = box;
+        reach.min.x -= _widestX;
+        reach.min.z -= _widestZ;
+        if (CellRange(reach, x0, z0, x1, z1))
+            Scan<false>(_looseStart, _looseLive, _looseItems, x0, z0, x1, z1, box, 0, visit);
     }
 
     // Nearest active entry along the ray that `accept(hot)` lets through, within maxT.
@@ -149,7 +133,19 @@ private:
     static constexpr std::uint32_t kSpansCells = 0x80000000u;
     static constexpr std::uint32_t kIndexMask = 0x7FFFFFFFu;
 
+    // The cells x0..x1 by z0..z1 of one set of lists; with kSpans, an entry listed in several of
+    // them is visited at the first, by its stamp.
+    template <bool kSpans, class F>
+    void Scan(const std::vector<std::uint32_t>& cellStart, std::vector<std::uint32_t>& cellLive,
+              std::vector<Item>& items, int x0, int z0, int x1, int z1, const Aabb& box, std::uint32_t stamp,
+              F& visit);
+
     void Rebuild();
+    void BuildLoose(std::size_t n, std::size_t cells);
+    template <class EachCell, class ItemOf>
+    void LayOut(std::size_t n, std::size_t cells, std::vector<std::uint32_t>& start,
+                std::vector<std::uint32_t>& live, std::vector<Item>& items, EachCell&& eachCell,
+                ItemOf&& itemOf);
     std::int32_t Push(Entry& e, const WorldShape& s, std::uint32_t slot, std::uint8_t layer, bool trigger);
     void Fill(Entry& e, Hot& h, const WorldShape& s, std::uint32_t slot, std::uint8_t layer, bool trigger);
     // Where an entry's owner keeps its index here.
@@ -167,6 +163,13 @@ private:
     std::vector<Item> _items;
     // Per cell: how many items lead its run; every active entry's item is among them.
     std::vector<std::uint32_t> _cellLive;
+    // The same cells listing each entry once, in the cell of its low corner (for box queries, when
+    // no entry is wider than two cells): _looseStart and _looseLive as _cellStart and _cellLive.
+    std::vector<std::uint32_t> _looseStart, _looseLive;
+    std::vector<Item> _looseItems;
+    bool _allowLoose = false;
+    bool _loose = false;
+    float _widestX = 0, _widestZ = 0;
     std::vector<std::uint32_t> _fill; // rebuild scratch
     float _originX = 0, _originZ = 0, _cellSize = 1;
     int _nx = 0, _nz = 0;
@@ -176,6 +179,42 @@ private:
     std::size_t _pending = 0;
     std::uint32_t _stamp = 0;
 };
+
+template <bool kSpans, class F>
+void StaticGrid::Scan(const std::vector<std::uint32_t>& cellStart, std::vector<std::uint32_t>& cellLive,
+                      std::vector<Item>& items, int x0, int z0, int x1, int z1, const Aabb& box,
+                      std::uint32_t stamp, F& visit) {
+    for (int z = z0; z <= z1; ++z) {
+        const std::uint32_t row = static_cast<std::uint32_t>(z) * static_cast<std::uint32_t>(_nx);
+        for (std::uint32_t c = row + static_cast<std::uint32_t>(x0);
+             c <= row + static_cast<std::uint32_t>(x1); ++c) {
+            const std::uint32_t start = cellStart[c];
+            for (std::uint32_t i = start; i < start + cellLive[c];) {
+                Item& it = items[i];
+                if (it.maxX < box.min.x || it.minX > box.max.x || it.maxZ < box.min.z ||
+                    it.minZ > box.max.z) {
+                    ++i;
+                    continue;
+                }
+                const std::uint32_t index = it.entry & kIndexMask;
+                Hot& h = _hot[index];
+                if (!h.active) {
+                    // Left play since this cell was last crossed: behind the active ones with it,
+                    // while the cell is at hand.
+                    std::swap(it, items[start + --cellLive[c]]);
+                    continue;
+                }
+                ++i;
+                if (kSpans && (it.entry & kSpansCells)) {
+                    if (h.stamp == stamp) continue;
+                    h.stamp = stamp;
+                }
+                if (h.maxY < box.min.y || h.minY > box.max.y) continue;
+                visit(static_cast<std::int32_t>(index), static_cast<const Hot&>(h));
+            }
+        }
+    }
+}
 
 template <class F>
 std::int32_t StaticGrid::Raycast(const Vector3& origin, const Vector3& dir, float maxT, F&& accept, float& t,

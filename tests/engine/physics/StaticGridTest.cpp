@@ -107,38 +107,52 @@ void SweepAgainstScan(Scene& scene, std::mt19937& rng, std::vector<C*>& collider
 
 } // namespace
 
-// Grid plants of mixed sizes are switched off and on, destroyed and planted anew, with the grid
-// rebuilt in between, and one a step regrows to a new size in place, while a trigger sweeps over
-// them and rays cross the field.
+// Grid plants are switched off and on, destroyed and planted anew, with the grid rebuilt in
+// between, and one a step regrows to a new size in place, while a trigger sweeps over them and rays
+// cross the field. Plants of mixed sizes are listed in every cell they cover; a dense field of
+// small ones is also listed once per plant, for the sweep's queries.
 TEST(StaticGridTest, ASweepHearsExactlyThePlantsInPlayThroughTogglesKillsAndRebuilds) {
-    FrameLoop::ResetClock();
-    Dispatcher::Reset();
-    Physics::Reset();
-    Scene scene;
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<float> pos(-12, 12), radius(0.2f, 1.5f), wide(2.5f, 5.0f), unit(0, 1);
-    std::vector<SphereCollider*> plants;
-    auto plant = [&] {
-        auto& go = scene.CreateGameObject("plant");
-        go.SetLayer(9); // the sweeper is not on it: rays see plants only
-        go.transform().SetPosition({pos(rng), 0, pos(rng)});
-        auto& s = go.AddComponent<SphereCollider>();
-        // Mostly crops, some wider than a cell (listed in every cell they cover, not by their centre).
-        s.SetRadius(unit(rng) < 0.1f ? wide(rng) : radius(rng));
-        s.SetIsTrigger(true);
-        s.SetStaticGrid(true);
-        plants.push_back(&s);
+    struct Field {
+        const char* name;
+        int plants;
+        float minRadius, maxRadius, wideShare;
+        bool listedOnce;
     };
-    for (int i = 0; i < 150; ++i) plant();
-    Sweeper sweeper(scene, true);
-    int overlapsSeen = 0, raysHit = 0;
-    auto regrow = [&] {
-        if (SphereCollider* s = plants[std::uniform_int_distribution<std::size_t>(0, plants.size() - 1)(rng)])
-            s->SetRadius(radius(rng));
-    };
-    SweepAgainstScan(scene, rng, plants, sweeper, plant, regrow, overlapsSeen, raysHit);
-    EXPECT_GT(overlapsSeen, 100); // the sweep did pass over plants
-    EXPECT_GT(raysHit, 50);
+    for (const Field& f : {Field{"mixed sizes", 150, 0.2f, 1.5f, 0.1f, false},
+                           Field{"dense crops", 900, 0.5f, 0.8f, 0.0f, true}}) {
+        SCOPED_TRACE(f.name);
+        FrameLoop::ResetClock();
+        Dispatcher::Reset();
+        Physics::Reset();
+        Scene scene;
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> pos(-12, 12), radius(f.minRadius, f.maxRadius),
+            wide(2.5f, 5.0f), unit(0, 1);
+        std::vector<SphereCollider*> plants;
+        auto plant = [&] {
+            auto& go = scene.CreateGameObject("plant");
+            go.SetLayer(9); // the sweeper is not on it: rays see plants only
+            go.transform().SetPosition({pos(rng), 0, pos(rng)});
+            auto& s = go.AddComponent<SphereCollider>();
+            // Some wider than a cell (listed in every cell they cover, not by their centre).
+            s.SetRadius(unit(rng) < f.wideShare ? wide(rng) : radius(rng));
+            s.SetIsTrigger(true);
+            s.SetStaticGrid(true);
+            plants.push_back(&s);
+        };
+        for (int i = 0; i < f.plants; ++i) plant();
+        Sweeper sweeper(scene, true);
+        int overlapsSeen = 0, raysHit = 0;
+        auto regrow = [&] {
+            if (SphereCollider* s =
+                    plants[std::uniform_int_distribution<std::size_t>(0, plants.size() - 1)(rng)])
+                s->SetRadius(radius(rng));
+        };
+        SweepAgainstScan(scene, rng, plants, sweeper, plant, regrow, overlapsSeen, raysHit);
+        EXPECT_GT(overlapsSeen, 100); // the sweep did pass over plants
+        EXPECT_GT(raysHit, 50);
+        EXPECT_EQ(Physics::GetStats().gridListsOnce, f.listedOnce);
+    }
 }
 
 // Colliders on the moving grid wander every step on top of the same toggles, and none of them is
