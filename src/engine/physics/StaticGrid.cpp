@@ -2,6 +2,11 @@
 
 namespace engine {
 namespace {
+// An entry's width as a query's reach: a hair more, so that rounding never leaves out its cell.
+float Widened(float width) {
+    return width * 1.0001f + 1e-4f;
+}
+
 std::uint8_t LayerOf(const Collider& c) {
     const int layer = c.gameObject().layer();
     return layer >= 0 && layer < 32 ? static_cast<std::uint8_t>(layer) : std::uint8_t{255};
@@ -108,6 +113,13 @@ bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
     e.box = box;
     ReadShape(h, s, box);
     h.trigger = trigger;
+    if (e.placed && _loose) {
+        // Grown in place: queries must reach back as far as it now spans, and past two cells the
+        // lists that name every cell serve them again (until the next rebuild weighs it anew).
+        _widestX = std::max(_widestX, Widened(box.max.x - box.min.x));
+        _widestZ = std::max(_widestZ, Widened(box.max.z - box.min.z));
+        _loose = _widestX <= 2 * _cellSize && _widestZ <= 2 * _cellSize;
+    }
     if (e.placed) {
         ItemsOf(index, e);
         if (!h.active) ReturnToFront(index);
@@ -321,9 +333,8 @@ void StaticGrid::BuildLoose(std::size_t n, std::size_t cells) {
         _widestX = std::max(_widestX, _entries[i].box.max.x - _entries[i].box.min.x);
         _widestZ = std::max(_widestZ, _entries[i].box.max.z - _entries[i].box.min.z);
     }
-    // A hair more, so that rounding in a query's reach never leaves out an entry's cell.
-    _widestX = _widestX * 1.0001f + 1e-4f;
-    _widestZ = _widestZ * 1.0001f + 1e-4f;
+    _widestX = Widened(_widestX);
+    _widestZ = Widened(_widestZ);
     // A wide collider would stretch every query over cells it does not need.
     _loose = _widestX <= 2 * _cellSize && _widestZ <= 2 * _cellSize;
     if (!_loose) return;

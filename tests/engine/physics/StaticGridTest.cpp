@@ -116,10 +116,11 @@ TEST(StaticGridTest, ASweepHearsExactlyThePlantsInPlayThroughTogglesKillsAndRebu
         const char* name;
         int plants;
         float minRadius, maxRadius, wideShare;
+        float regrowMax; // a plant regrown in place may outgrow every other
         bool listedOnce;
     };
-    for (const Field& f : {Field{"mixed sizes", 150, 0.2f, 1.5f, 0.1f, false},
-                           Field{"dense crops", 900, 0.5f, 0.8f, 0.0f, true}}) {
+    for (const Field& f : {Field{"mixed sizes", 150, 0.2f, 1.5f, 0.1f, 1.5f, false},
+                           Field{"dense crops", 900, 0.5f, 0.8f, 0.0f, 1.4f, true}}) {
         SCOPED_TRACE(f.name);
         FrameLoop::ResetClock();
         Dispatcher::Reset();
@@ -127,7 +128,7 @@ TEST(StaticGridTest, ASweepHearsExactlyThePlantsInPlayThroughTogglesKillsAndRebu
         Scene scene;
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> pos(-12, 12), radius(f.minRadius, f.maxRadius),
-            wide(2.5f, 5.0f), unit(0, 1);
+            wide(2.5f, 5.0f), unit(0, 1), regrown(f.minRadius, f.regrowMax);
         std::vector<SphereCollider*> plants;
         auto plant = [&] {
             auto& go = scene.CreateGameObject("plant");
@@ -146,13 +147,46 @@ TEST(StaticGridTest, ASweepHearsExactlyThePlantsInPlayThroughTogglesKillsAndRebu
         auto regrow = [&] {
             if (SphereCollider* s =
                     plants[std::uniform_int_distribution<std::size_t>(0, plants.size() - 1)(rng)])
-                s->SetRadius(radius(rng));
+                s->SetRadius(regrown(rng));
         };
         SweepAgainstScan(scene, rng, plants, sweeper, plant, regrow, overlapsSeen, raysHit);
         EXPECT_GT(overlapsSeen, 100); // the sweep did pass over plants
         EXPECT_GT(raysHit, 50);
         EXPECT_EQ(Physics::GetStats().gridListsOnce, f.listedOnce);
     }
+}
+
+// In a dense field, listed once per plant, a plant that grows in place past every other is still
+// met at its far edge. The lattice puts cell borders near 1 and 3: the plant at (1, 1) keeps its
+// cells as it grows from 0.5 to 1.4, and a thin box at x = 2.25 reaches back less than its width
+// would unless the grid learns it.
+TEST(StaticGridTest, APlantGrownInPlaceIsMetAtItsFarEdge) {
+    FrameLoop::ResetClock();
+    Dispatcher::Reset();
+    Physics::Reset();
+    Scene scene;
+    auto plantAt = [&](float x, float z) -> SphereCollider& {
+        auto& go = scene.CreateGameObject("plant");
+        go.SetLayer(9);
+        go.transform().SetPosition({x, 0, z});
+        auto& s = go.AddComponent<SphereCollider>();
+        s.SetRadius(0.5f);
+        s.SetIsTrigger(true);
+        s.SetStaticGrid(true);
+        return s;
+    };
+    for (int i = 0; i < 30; ++i)
+        for (int j = 0; j < 30; ++j) plantAt(-14.5f + static_cast<float>(i), -14.5f + static_cast<float>(j));
+    SphereCollider& grower = plantAt(1, 1);
+    FrameLoop::RunFrame(scene, Time::fixedDeltaTime);
+    ASSERT_TRUE(Physics::GetStats().gridListsOnce);
+    grower.SetRadius(1.4f);
+
+    Sweeper probe(scene, true);
+    probe.box.SetSize({0.1f, 1, 0.2f});
+    probe.go.transform().SetPosition({2.25f, 0, 1});
+    FrameLoop::RunFrame(scene, Time::fixedDeltaTime);
+    EXPECT_TRUE(probe.heard.now.count(&grower));
 }
 
 // Colliders on the moving grid wander every step on top of the same toggles, and none of them is
