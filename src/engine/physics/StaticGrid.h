@@ -1,11 +1,14 @@
 #pragma once
 // The static grid: colliders that never move, bucketed in a uniform grid over X and Z. (The world
-// keeps a second one, rebuilt at every sync, for colliders that move but only need finding.) Cells
+// keeps two more, rebuilt at every sync: colliders that move but only need finding, and the
+// triggers of bodies.) Cells
 // are sized from the colliders themselves (a few per cell), so a query costs the same in a small
 // field as in a large one. Cells are packed in one array (rebuilt in one pass after colliders are
 // added). Each cell keeps its active entries at the front of its run: disabling an entry only flags
 // it, and the first query to meet it there moves it behind them, so a harvested patch soon costs
-// queries nothing and colliders that come and go in place cost no rebuild.
+// queries nothing and colliders that come and go in place cost no rebuild. A collider is listed in
+// every cell it covers; where small colliders are packed closer than their own size, box queries
+// use a second set of lists that names each once (see BuildLoose).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
