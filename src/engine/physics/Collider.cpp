@@ -44,8 +44,6 @@ void Collider::RefreshPlacement() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    // In play under Bullet or a body: its proxy knows (the common case, asked on every contact).
-    if (_proxy) return _proxy->body ? _proxy->body->rigidbody : nullptr;
     if (PhysicsWorld::Alive()) return PhysicsWorld::Get().AttachedBody(*this);
     return GetComponentInParent<Rigidbody>();
 }

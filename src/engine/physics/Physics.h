@@ -11,10 +11,9 @@
 // - Two backends feed one pair table. Bullet holds the rigid bodies, the colliders that push or are
 //   pushed, and static colliders not on a grid. The static grid is a uniform grid over the ground
 //   plane (X and Z) for the many colliders that never move (SetStaticGrid(true)); they cost nothing
-//   per step. Each fixed step every
-//   collider with an attached Rigidbody queries the grid cells it overlaps, so a step costs the same
-//   however many colliders the grid holds. Grid colliders take part in contacts and ray tests only:
-//   bodies do not bounce off them, and they cannot have an attached Rigidbody.
+//   per step. Each fixed step every collider with an attached Rigidbody queries the grid cells it
+//   overlaps, so a step costs the same however many colliders the grid holds. Grid colliders take part in
+//   contacts and ray tests only: bodies do not bounce off them, and they cannot have an attached Rigidbody.
 // - Colliders without a body that move but never push anything (SetMovingGrid(true): a chain of
 //   trailers that only vehicles run into) stay out of Bullet too: a second grid is built afresh
 //   from them at every sync, and bodies and rays find them there as on the static grid. Many of

@@ -16,9 +16,6 @@ namespace engine {
 // [SECTION] Helpers
 namespace {
 
-bool g_created = false;
-bool g_gone = false;
-
 // Registered when the program starts, so the world is never made (nor a system added) mid-frame.
 [[maybe_unused]] const int g_fixedSystem = FrameLoop::AddSystem(Stage::Fixed, [](float dt) {
     if (Physics::autoSimulation && PhysicsWorld::Alive()) PhysicsWorld::Get().Simulate(dt);
@@ -126,17 +123,15 @@ ColliderProxy::ColliderProxy() : ProxyTag{kCollider} {}
 ColliderProxy::~ColliderProxy() = default;
 BodyProxy::BodyProxy() : ProxyTag{kBody} {}
 BodyProxy::~BodyProxy() = default;
+bool BodyProxy::InWorld() const {
+    return body->getBroadphaseHandle() != nullptr; // Bullet's world gives one on adding, takes it on removal
+}
 
 // [SECTION] World
 
 PhysicsWorld& PhysicsWorld::Make() {
     static PhysicsWorld world;
-    g_world = &world;
     return world;
-}
-
-bool PhysicsWorld::Alive() {
-    return g_created && !g_gone;
 }
 
 PhysicsWorld::PhysicsWorld() {
@@ -185,12 +180,11 @@ PhysicsWorld::PhysicsWorld() {
     _bodyTriggers.Reserve(512);
     _pairs.Reserve(8192, 8192);
     _grid.AllowLoose(true); // built once, queried by every body at every step
-    g_created = true;
+    g_world = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
     g_gone = true;
-    g_world = nullptr;
     // Anything still here belongs to objects that outlive the program's statics; let the OS have it.
     for (ColliderProxy* p : _proxies) {
         if (p->object) _world->removeCollisionObject(p->object.get());
@@ -398,8 +392,7 @@ BodyProxy* PhysicsWorld::ResolveBody(const Collider& c) const {
     return nullptr;
 }
 
-Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) const {
-    if (c._proxy) return c._proxy->body ? c._proxy->body->rigidbody : nullptr;
+Rigidbody* PhysicsWorld::AttachedBodyWithoutProxy(const Collider& c) const {
     // The grid admits no bodies; its colliders keep their entry while switched off, so the exits
     // they hear then need no search up the hierarchy either.
     if (c._gridEntry >= 0) return nullptr;
@@ -415,8 +408,10 @@ void PhysicsWorld::Home(Collider& c) {
     p->world = MakeWorldShape(c, p->pose);
     c._proxy = p;
     _proxies.Insert(p);
-    if (!p->body) _staticProxies.push_back(p);
-    if (p->body) p->body->attached.push_back(p);
+    if (p->body)
+        p->body->attached.push_back(p);
+    else
+        _staticProxies.push_back(p);
     if (p->body && c._isTrigger) {
         // A trigger moves with its body but takes no part in its dynamics: the body-trigger grid
         // finds it for the other bodies (and rays), and it looks for them there (see Detect).
@@ -524,13 +519,10 @@ void PhysicsWorld::AddBody(BodyProxy& b) {
     // by its Transform: Bullet need not step it.
     if (!solid && b.rigidbody->_kinematic) return;
     _world->addRigidBody(b.body.get(), solid ? kMovingGroup : 0, solid ? kMovingMask : 0);
-    b.inWorld = true;
 }
 
 void PhysicsWorld::RemoveBody(BodyProxy& b) {
-    if (!b.inWorld) return;
-    _world->removeRigidBody(b.body.get());
-    b.inWorld = false;
+    if (b.InWorld()) _world->removeRigidBody(b.body.get());
 }
 
 void PhysicsWorld::RebuildBodyShape(BodyProxy& b) {
@@ -595,7 +587,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     b->body->setWorldTransform(pose);
     b->body->setInterpolationWorldTransform(pose);
     b->body->activate(true);
-    if (b->inWorld) _world->updateSingleAabb(b->body.get());
+    if (b->InWorld()) _world->updateSingleAabb(b->body.get());
 }
 
 // [SECTION] Placement
@@ -652,7 +644,7 @@ void PhysicsWorld::Sync(bool applyMoves) {
             b->body->setInterpolationWorldTransform(pose);
             b->body->activate(true);
         }
-        if (b->inWorld && (!applyMoves || !b->body->isActive())) _world->updateSingleAabb(b->body.get());
+        if (b->InWorld() && (!applyMoves || !b->body->isActive())) _world->updateSingleAabb(b->body.get());
     }
     // The layers that Bullet's moving colliders are on now, for the rays that need none of them.
     std::uint32_t moving = 0, statics = 0;

@@ -65,7 +65,8 @@ struct BodyProxy : ProxyTag, recycling_heap::Recycled {
     Vector3 writtenPosition{0}; // the pose the body and its Transform agreed on last
     Quaternion writtenRotation{1, 0, 0, 0};
     bool dying = false;
-    bool inWorld = false; // a kinematic body with no solid part is kept out of Bullet's world
+    // A kinematic body with no solid part is kept out of Bullet's world (see AddBody).
+    bool InWorld() const;
 };
 
 struct LayerFilter;
@@ -75,7 +76,7 @@ public:
     // Asked for on every contact: once made, the world is one load away.
     static PhysicsWorld& Get() { return g_world ? *g_world : Make(); }
     // False before first use and during static destruction.
-    static bool Alive();
+    static bool Alive() { return g_world && !g_gone; }
     ~PhysicsWorld();
 
     void ColliderEnabled(Collider& c);
@@ -86,7 +87,11 @@ public:
     void BodyDisabled(Rigidbody& rb);
     void BodyChanged(Rigidbody& rb);
     void TeleportBody(Rigidbody& rb);
-    Rigidbody* AttachedBody(const Collider& c) const;
+    // Asked on every contact: a collider in play answers from its proxy.
+    Rigidbody* AttachedBody(const Collider& c) const {
+        if (c._proxy) return c._proxy->body ? c._proxy->body->rigidbody : nullptr;
+        return AttachedBodyWithoutProxy(c);
+    }
     void ShapeAdded(TriggerSet& set, std::uint32_t shape);
     void ShapeInPlay(TriggerSet& set, std::uint32_t shape, bool inPlay);
     void SetDestroyed(TriggerSet& set);
@@ -104,7 +109,9 @@ private:
     friend struct LayerFilter;
     PhysicsWorld();
     static PhysicsWorld& Make();
-    static inline PhysicsWorld* g_world = nullptr;
+    static inline PhysicsWorld* g_world = nullptr; // set once made
+    static inline bool g_gone = false;             // set once destroyed
+    Rigidbody* AttachedBodyWithoutProxy(const Collider& c) const;
     enum class EventType : std::uint8_t { Enter, Stay, Exit };
     struct Slot {
         Collider* collider = nullptr;
@@ -196,7 +203,7 @@ private:
     StaticGrid _movers{&Collider::_moverEntry};
     FlatSet<Collider> _moverColliders; // enabled moving-grid colliders, in the world's own order
     StaticGrid _bodyTriggers{&Collider::_bodyTriggerEntry};
-    FlatSet<Collider> _bodyTriggerColliders; // homed triggers under a body, in the order they came
+    FlatSet<Collider> _bodyTriggerColliders; // homed triggers under a body, in the world's own order
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _liveSlots = 0;

@@ -131,22 +131,15 @@ bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
 void StaticGrid::ReturnToFront(std::int32_t index) {
     const Entry& e = _entries[static_cast<std::size_t>(index)];
     // In cell c of one set of lists: from behind the cell's active items to the front of them.
-    auto toFront = [index](std::uint32_t c, const std::vector<std::uint32_t>& start,
-                           std::vector<std::uint32_t>& live, std::vector<Item>& items) {
-        const std::uint32_t front = start[c] + live[c];
-        for (std::uint32_t i = front; i < start[c + 1]; ++i)
-            if ((items[i].entry & kIndexMask) == static_cast<std::uint32_t>(index)) {
-                std::swap(items[i], items[front]);
-                ++live[c];
-                return;
-            }
+    auto toFront = [index](Lists& lists, std::uint32_t c) {
+        if (Item* it = lists.Find(c, static_cast<std::uint32_t>(index), true)) {
+            std::swap(*it, lists.items[lists.start[c] + lists.live[c]]);
+            ++lists.live[c];
+        }
     };
-    if (_loose)
-        toFront(static_cast<std::uint32_t>(e.cell[1] * _nx + e.cell[0]), _looseStart, _looseLive,
-                _looseItems);
+    if (_loose) toFront(_once, LowCell(e));
     for (int z = e.cell[1]; z <= e.cell[3]; ++z)
-        for (int x = e.cell[0]; x <= e.cell[2]; ++x)
-            toFront(static_cast<std::uint32_t>(z * _nx + x), _cellStart, _cellLive, _items);
+        for (int x = e.cell[0]; x <= e.cell[2]; ++x) toFront(_cells, static_cast<std::uint32_t>(z * _nx + x));
 }
 
 void StaticGrid::Kill(std::int32_t index) {
@@ -167,12 +160,8 @@ void StaticGrid::Reserve(std::size_t entries) {
     const std::size_t cells = 4 * entries + 64;
     _entries.reserve(entries);
     _hot.reserve(entries);
-    _items.reserve(4 * entries);
-    _looseItems.reserve(entries);
-    _looseStart.reserve(cells + 1);
-    _looseLive.reserve(cells);
-    _cellStart.reserve(cells + 1);
-    _cellLive.reserve(cells);
+    _cells.Reserve(cells, 4 * entries);
+    _once.Reserve(cells, entries);
     _fill.reserve(2 * cells);
 }
 
@@ -191,12 +180,8 @@ void StaticGrid::Clear() {
         if (e.Alive()) IndexOf(e) = -1;
     _entries.clear();
     _hot.clear();
-    _cellStart.clear();
-    _cellLive.clear();
-    _items.clear();
-    _looseStart.clear();
-    _looseLive.clear();
-    _looseItems.clear();
+    _cells.Clear();
+    _once.Clear();
     _loose = false;
     _nx = _nz = 0;
     _live = _dead = _pending = 0;
@@ -230,19 +215,13 @@ std::uint32_t StaticGrid::NextStamp() {
 }
 
 void StaticGrid::ItemsOf(std::int32_t index, const Entry& e) {
-    if (_loose) {
-        const auto c = static_cast<std::uint32_t>(e.cell[1] * _nx + e.cell[0]);
-        for (std::uint32_t i = _looseStart[c]; i < _looseStart[c + 1]; ++i)
-            if ((_looseItems[i].entry & kIndexMask) == static_cast<std::uint32_t>(index))
-                _looseItems[i] = {_looseItems[i].entry, e.box.min.x, e.box.max.x, e.box.min.z, e.box.max.z};
-    }
+    auto rewrite = [&](Lists& lists, std::uint32_t c) {
+        if (Item* it = lists.Find(c, static_cast<std::uint32_t>(index), false))
+            *it = {it->entry, e.box.min.x, e.box.max.x, e.box.min.z, e.box.max.z};
+    };
+    if (_loose) rewrite(_once, LowCell(e));
     for (int z = e.cell[1]; z <= e.cell[3]; ++z)
-        for (int x = e.cell[0]; x <= e.cell[2]; ++x) {
-            std::uint32_t c = static_cast<std::uint32_t>(z * _nx + x);
-            for (std::uint32_t i = _cellStart[c]; i < _cellStart[c + 1]; ++i)
-                if ((_items[i].entry & kIndexMask) == static_cast<std::uint32_t>(index))
-                    _items[i] = {_items[i].entry, e.box.min.x, e.box.max.x, e.box.min.z, e.box.max.z};
-        }
+        for (int x = e.cell[0]; x <= e.cell[2]; ++x) rewrite(_cells, static_cast<std::uint32_t>(z * _nx + x));
 }
 
 void StaticGrid::Rebuild() {
@@ -266,12 +245,8 @@ void StaticGrid::Rebuild() {
     _stamp = 0;
     if (n == 0) {
         _nx = _nz = 0;
-        _cellStart.clear();
-        _cellLive.clear();
-        _items.clear();
-        _looseStart.clear();
-        _looseLive.clear();
-        _looseItems.clear();
+        _cells.Clear();
+        _once.Clear();
         _loose = false;
         return;
     }
@@ -303,7 +278,7 @@ void StaticGrid::Rebuild() {
         CellRange(e.box, e.cell[0], e.cell[1], e.cell[2], e.cell[3]);
     }
     LayOut(
-        n, cells, _cellStart, _cellLive, _items,
+        n, cells, _cells,
         [this](std::size_t i, auto&& at) {
             const Entry& e = _entries[i];
             for (int z = e.cell[1]; z <= e.cell[3]; ++z)
@@ -323,11 +298,9 @@ void StaticGrid::Rebuild() {
 // each in one cell. Where they are listed in fewer than two cells on average, the lists as they are
 // serve as well.
 void StaticGrid::BuildLoose(std::size_t n, std::size_t cells) {
-    _looseStart.clear();
-    _looseLive.clear();
-    _looseItems.clear();
+    _once.Clear();
     _loose = false;
-    if (!_allowLoose || _items.size() < 2 * n) return;
+    if (!_allowLoose || _cells.items.size() < 2 * n) return;
     _widestX = _widestZ = 0;
     for (std::size_t i = 0; i < n; ++i) {
         _widestX = std::max(_widestX, _entries[i].box.max.x - _entries[i].box.min.x);
@@ -339,10 +312,7 @@ void StaticGrid::BuildLoose(std::size_t n, std::size_t cells) {
     _loose = _widestX <= 2 * _cellSize && _widestZ <= 2 * _cellSize;
     if (!_loose) return;
     LayOut(
-        n, cells, _looseStart, _looseLive, _looseItems,
-        [this](std::size_t i, auto&& at) {
-            at(static_cast<std::size_t>(_entries[i].cell[1] * _nx + _entries[i].cell[0]));
-        },
+        n, cells, _once, [this](std::size_t i, auto&& at) { at(LowCell(_entries[i])); },
         [this](std::size_t i) {
             const Entry& e = _entries[i];
             return Item{static_cast<std::uint32_t>(i), e.box.min.x, e.box.max.x, e.box.min.z, e.box.max.z};
@@ -352,9 +322,11 @@ void StaticGrid::BuildLoose(std::size_t n, std::size_t cells) {
 // One set of cell lists: every entry's item in each cell eachCell(i, at) names, active entries at
 // the front of each cell's run and the rest behind them.
 template <class EachCell, class ItemOf>
-void StaticGrid::LayOut(std::size_t n, std::size_t cells, std::vector<std::uint32_t>& start,
-                        std::vector<std::uint32_t>& live, std::vector<Item>& items, EachCell&& eachCell,
+void StaticGrid::LayOut(std::size_t n, std::size_t cells, Lists& lists, EachCell&& eachCell,
                         ItemOf&& itemOf) {
+    std::vector<std::uint32_t>& start = lists.start;
+    std::vector<std::uint32_t>& live = lists.live;
+    std::vector<Item>& items = lists.items;
     start.assign(cells + 1, 0);
     live.assign(cells, 0);
     for (std::size_t i = 0; i < n; ++i) {

@@ -1,11 +1,10 @@
 #pragma once
 // The static grid: colliders that never move, bucketed in a uniform grid over X and Z. (The world
 // keeps two more, rebuilt at every sync: colliders that move but only need finding, and the
-// triggers of bodies.) Cells
-// are sized from the colliders themselves (a few per cell), so a query costs the same in a small
-// field as in a large one. Cells are packed in one array (rebuilt in one pass after colliders are
-// added). Each cell keeps its active entries at the front of its run: disabling an entry only flags
-// it, and the first query to meet it there moves it behind them, so a harvested patch soon costs
+// triggers of bodies.) Cells are sized from the colliders themselves (a few per cell), so a query
+// costs the same in a small field as in a large one. Cells are packed in one array (rebuilt in one pass after
+// colliders are added). Each cell keeps its active entries at the front of its run: disabling an entry only
+// flags it, and the first query to meet it there moves it behind them, so a harvested patch soon costs
 // queries nothing and colliders that come and go in place cost no rebuild. A collider is listed in
 // every cell it covers; where small colliders are packed closer than their own size, box queries
 // use a second set of lists that names each once (see BuildLoose).
@@ -101,8 +100,7 @@ public:
         if (_nx == 0) return;
         int x0, z0, x1, z1;
         if (!_loose) {
-            if (CellRange(box, x0, z0, x1, z1))
-                Scan<true>(_cellStart, _cellLive, _items, x0, z0, x1, z1, box, NextStamp(), visit);
+            if (CellRange(box, x0, z0, x1, z1)) Scan<true>(_cells, x0, z0, x1, z1, box, NextStamp(), visit);
             return;
         }
         // Each entry is listed once, in the cell of its box's low corner: the cells from the box's
@@ -110,8 +108,7 @@ public:
         Aabb reach = box;
         reach.min.x -= _widestX;
         reach.min.z -= _widestZ;
-        if (CellRange(reach, x0, z0, x1, z1))
-            Scan<false>(_looseStart, _looseLive, _looseItems, x0, z0, x1, z1, box, 0, visit);
+        if (CellRange(reach, x0, z0, x1, z1)) Scan<false>(_once, x0, z0, x1, z1, box, 0, visit);
     }
 
     // Nearest active entry along the ray that `accept(hot)` lets through, within maxT.
@@ -136,19 +133,43 @@ private:
     static constexpr std::uint32_t kSpansCells = 0x80000000u;
     static constexpr std::uint32_t kIndexMask = 0x7FFFFFFFu;
 
+    // One set of cell lists: cell c's items are items[start[c]] up to items[start[c + 1]], and
+    // every active entry's item is among the first live[c] of them.
+    struct Lists {
+        std::vector<std::uint32_t> start; // one per cell, and one past the last
+        std::vector<std::uint32_t> live;
+        std::vector<Item> items;
+        void Clear() {
+            start.clear();
+            live.clear();
+            items.clear();
+        }
+        void Reserve(std::size_t cells, std::size_t itemCount) {
+            start.reserve(cells + 1);
+            live.reserve(cells);
+            items.reserve(itemCount);
+        }
+        // Entry `index`'s item in cell c (only among those behind the live ones, with behindLive), or null.
+        Item* Find(std::uint32_t c, std::uint32_t index, bool behindLive) {
+            for (std::uint32_t i = behindLive ? start[c] + live[c] : start[c]; i < start[c + 1]; ++i)
+                if ((items[i].entry & kIndexMask) == index) return &items[i];
+            return nullptr;
+        }
+    };
+
     // The cells x0..x1 by z0..z1 of one set of lists; with kSpans, an entry listed in several of
     // them is visited at the first, by its stamp.
     template <bool kSpans, class F>
-    void Scan(const std::vector<std::uint32_t>& cellStart, std::vector<std::uint32_t>& cellLive,
-              std::vector<Item>& items, int x0, int z0, int x1, int z1, const Aabb& box, std::uint32_t stamp,
-              F& visit);
+    void Scan(Lists& lists, int x0, int z0, int x1, int z1, const Aabb& box, std::uint32_t stamp, F& visit);
 
     void Rebuild();
     void BuildLoose(std::size_t n, std::size_t cells);
     template <class EachCell, class ItemOf>
-    void LayOut(std::size_t n, std::size_t cells, std::vector<std::uint32_t>& start,
-                std::vector<std::uint32_t>& live, std::vector<Item>& items, EachCell&& eachCell,
-                ItemOf&& itemOf);
+    void LayOut(std::size_t n, std::size_t cells, Lists& lists, EachCell&& eachCell, ItemOf&& itemOf);
+    // The cell of an entry's low corner, where the once-per-entry lists name it.
+    std::uint32_t LowCell(const Entry& e) const {
+        return static_cast<std::uint32_t>(e.cell[1] * _nx + e.cell[0]);
+    }
     std::int32_t Push(Entry& e, const WorldShape& s, std::uint32_t slot, std::uint8_t layer, bool trigger);
     void Fill(Entry& e, Hot& h, const WorldShape& s, std::uint32_t slot, std::uint8_t layer, bool trigger);
     // Where an entry's owner keeps its index here.
@@ -161,15 +182,10 @@ private:
 
     std::int32_t Collider::*_index;
     std::vector<Entry> _entries;
-    std::vector<Hot> _hot;                 // one per entry, same index
-    std::vector<std::uint32_t> _cellStart; // _nx * _nz + 1 offsets into _items
-    std::vector<Item> _items;
-    // Per cell: how many items lead its run; every active entry's item is among them.
-    std::vector<std::uint32_t> _cellLive;
-    // The same cells listing each entry once, in the cell of its low corner (for box queries, when
-    // no entry is wider than two cells): _looseStart and _looseLive as _cellStart and _cellLive.
-    std::vector<std::uint32_t> _looseStart, _looseLive;
-    std::vector<Item> _looseItems;
+    std::vector<Hot> _hot; // one per entry, same index
+    Lists _cells;          // every entry in each cell it covers
+    // Each entry once, in the cell of its low corner: for box queries, while _loose (see BuildLoose).
+    Lists _once;
     bool _allowLoose = false;
     bool _loose = false;
     float _widestX = 0, _widestZ = 0;
@@ -184,9 +200,11 @@ private:
 };
 
 template <bool kSpans, class F>
-void StaticGrid::Scan(const std::vector<std::uint32_t>& cellStart, std::vector<std::uint32_t>& cellLive,
-                      std::vector<Item>& items, int x0, int z0, int x1, int z1, const Aabb& box,
-                      std::uint32_t stamp, F& visit) {
+void StaticGrid::Scan(Lists& lists, int x0, int z0, int x1, int z1, const Aabb& box, std::uint32_t stamp,
+                      F& visit) {
+    const std::vector<std::uint32_t>& cellStart = lists.start;
+    std::vector<std::uint32_t>& cellLive = lists.live;
+    std::vector<Item>& items = lists.items;
     for (int z = z0; z <= z1; ++z) {
         const std::uint32_t row = static_cast<std::uint32_t>(z) * static_cast<std::uint32_t>(_nx);
         for (std::uint32_t c = row + static_cast<std::uint32_t>(x0);
@@ -263,8 +281,8 @@ std::int32_t StaticGrid::Raycast(const Vector3& origin, const Vector3& dir, floa
     for (;;) {
         const std::uint32_t cell =
             static_cast<std::uint32_t>(cz) * static_cast<std::uint32_t>(_nx) + static_cast<std::uint32_t>(cx);
-        for (std::uint32_t i = _cellStart[cell]; i < _cellStart[cell] + _cellLive[cell]; ++i) {
-            std::uint32_t index = _items[i].entry & kIndexMask;
+        for (std::uint32_t i = _cells.start[cell]; i < _cells.start[cell] + _cells.live[cell]; ++i) {
+            std::uint32_t index = _cells.items[i].entry & kIndexMask;
             Hot& h = _hot[index];
             if (h.stamp == stamp) continue;
             h.stamp = stamp;
