@@ -31,7 +31,10 @@ public:
         return true;
     }
     bool Contains(const T* p) const { return Find(p) != npos; }
+    // An empty set has no key to wipe: the update loops clear their start and stop buffers every
+    // pass, and those are nearly always empty.
     void Clear() {
+        if (_items.empty()) return;
         _items.clear();
         for (auto& s : _slots) s.key = nullptr;
     }
