@@ -277,6 +277,8 @@ void StaticGrid::Rebuild() {
         Entry& e = _entries[i];
         CellRange(e.box, e.cell[0], e.cell[1], e.cell[2], e.cell[3]);
     }
+    ChooseLoose(n);
+    if (_loose) InCellOrder(n, cells);
     LayOut(
         n, cells, _cells,
         [this](std::size_t i, auto&& at) {
@@ -290,17 +292,31 @@ void StaticGrid::Rebuild() {
             return Item{static_cast<std::uint32_t>(i) | (spans ? kSpansCells : 0u), e.box.min.x, e.box.max.x,
                         e.box.min.z, e.box.max.z};
         });
-    BuildLoose(n, cells);
+    _once.Clear();
+    if (_loose)
+        LayOut(
+            n, cells, _once, [this](std::size_t i, auto&& at) { at(LowCell(_entries[i])); },
+            [this](std::size_t i) {
+                const Entry& e = _entries[i];
+                return Item{static_cast<std::uint32_t>(i), e.box.min.x, e.box.max.x, e.box.min.z,
+                            e.box.max.z};
+            });
 }
 
 // Small colliders packed closer than their own size (a dense field of crops) are each listed in
 // about four cells; a box query meets fewer of them, and each only once, through lists that name
 // each in one cell. Where they are listed in fewer than two cells on average, the lists as they are
 // serve as well.
-void StaticGrid::BuildLoose(std::size_t n, std::size_t cells) {
-    _once.Clear();
+void StaticGrid::ChooseLoose(std::size_t n) {
     _loose = false;
-    if (!_allowLoose || _cells.items.size() < 2 * n) return;
+    if (!_allowLoose) return;
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Entry& e = _entries[i];
+        listed += static_cast<std::size_t>(e.cell[2] - e.cell[0] + 1) *
+                  static_cast<std::size_t>(e.cell[3] - e.cell[1] + 1);
+    }
+    if (listed < 2 * n) return;
     _widestX = _widestZ = 0;
     for (std::size_t i = 0; i < n; ++i) {
         _widestX = std::max(_widestX, _entries[i].box.max.x - _entries[i].box.min.x);
@@ -310,13 +326,26 @@ void StaticGrid::BuildLoose(std::size_t n, std::size_t cells) {
     _widestZ = Widened(_widestZ);
     // A wide collider would stretch every query over cells it does not need.
     _loose = _widestX <= 2 * _cellSize && _widestZ <= 2 * _cellSize;
-    if (!_loose) return;
-    LayOut(
-        n, cells, _once, [this](std::size_t i, auto&& at) { at(LowCell(_entries[i])); },
-        [this](std::size_t i) {
-            const Entry& e = _entries[i];
-            return Item{static_cast<std::uint32_t>(i), e.box.min.x, e.box.max.x, e.box.min.z, e.box.max.z};
-        });
+}
+
+// Renumbers the entries by the cell of their low corner, row by row (those of one cell keep their
+// order): a query then finds the entries it meets side by side, a few cache lines for a reel's
+// reach instead of one line for each crop wherever the field happened to add it. Only lists that
+// name each entry once keep their order through this, so only a loose grid is renumbered.
+void StaticGrid::InCellOrder(std::size_t n, std::size_t cells) {
+    std::vector<std::uint32_t> at(cells + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) ++at[LowCell(_entries[i]) + 1];
+    for (std::size_t c = 0; c < cells; ++c) at[c + 1] += at[c];
+    std::vector<Entry> entries(n);
+    std::vector<Hot> hot(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t to = at[LowCell(_entries[i])]++;
+        entries[to] = _entries[i];
+        hot[to] = _hot[i];
+    }
+    _entries.swap(entries);
+    _hot.swap(hot);
+    for (std::size_t i = 0; i < n; ++i) IndexOf(_entries[i]) = static_cast<std::int32_t>(i);
 }
 
 // One set of cell lists: every entry's item in each cell eachCell(i, at) names, active entries at
