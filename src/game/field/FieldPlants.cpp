@@ -157,37 +157,49 @@ void FieldPlants::ContactsComing(std::span<const std::uint32_t> plants) {
 
 void FieldPlants::OnSetContact(engine::TriggerSet::Contact type, engine::Collider& other,
                                std::uint32_t plant) {
-    // A copy of the listeners in use: a listener's own doings (a gather ending other contacts) may
-    // refill the table.
     const std::uint8_t bit = type == engine::TriggerSet::Contact::Enter  ? IPlantContact::kPlantEnter
                              : type == engine::TriggerSet::Contact::Stay ? IPlantContact::kPlantStay
                                                                          : IPlantContact::kPlantExit;
     const Listeners& table = ListenersOf(other);
-    int count = 0;
+    auto tell = [&](IPlantContact& contact, engine::Component* listener) {
+        if (!listener || listener->IsDestroying()) return;
+        HarvestResource& resource = Resource(plant);
+        switch (type) {
+        case engine::TriggerSet::Contact::Enter:
+            contact.OnPlantEnter(resource);
+            break;
+        case engine::TriggerSet::Contact::Stay:
+            contact.OnPlantStay(resource);
+            break;
+        case engine::TriggerSet::Contact::Exit:
+            contact.OnPlantExit(resource);
+            break;
+        }
+    };
+    int count = 0, only = -1;
+    for (int i = 0; i < table.count; ++i)
+        if (table.hears[i] & bit) {
+            ++count;
+            only = i;
+        }
+    // Most contacts have one listener or none (a harvester hears a crop come, not go): the table is
+    // not read again after that one's call, so it needs no copy.
+    if (count <= 1) {
+        if (count == 1) tell(*table.contact[only], table.component[only].Get());
+        return;
+    }
+    // Several: a copy of them, as a listener's own doings (a gather ending other contacts) may refill
+    // the table before the next is told.
     IPlantContact* contact[4];
     engine::Ref<engine::Component> component[4];
+    count = 0;
     for (int i = 0; i < table.count; ++i) {
         if (!(table.hears[i] & bit)) continue;
         contact[count] = table.contact[i];
         component[count] = table.component[i];
         ++count;
     }
-    for (int i = 0; i < count; ++i) {
-        engine::Component* listener = component[i].Get();
-        if (!listener || listener->IsDestroying()) continue;
-        HarvestResource& resource = Resource(plant);
-        switch (type) {
-        case engine::TriggerSet::Contact::Enter:
-            contact[i]->OnPlantEnter(resource);
-            break;
-        case engine::TriggerSet::Contact::Stay:
-            contact[i]->OnPlantStay(resource);
-            break;
-        case engine::TriggerSet::Contact::Exit:
-            contact[i]->OnPlantExit(resource);
-            break;
-        }
-    }
+    for (int i = 0; i < count; ++i) tell(*contact[i], component[i].Get());
 }
 
 } // namespace game
