@@ -10,6 +10,7 @@ namespace game {
 
 Matchmaker::Matchmaker(engine::GameObject& owner) : engine::Component(owner) {
     _buffer.reserve(4);
+    _scored.reserve(4);
 }
 
 void Matchmaker::Awake() {
@@ -38,19 +39,21 @@ void Matchmaker::OnSystemUpdate(float) {
     Publish();
 }
 
-bool Matchmaker::ByHarvestedAmount(const PlayerData* a, const PlayerData* b) {
-    double x = a->Score(), y = b->Score();
-    if (std::isnan(x)) return false;
-    if (std::isnan(y)) return true;
-    return x > y;
+bool Matchmaker::HigherScore(double a, double b) {
+    if (std::isnan(a)) return false;
+    if (std::isnan(b)) return true;
+    return a > b;
 }
 
 void Matchmaker::Publish() {
     if (!_players) return;
-    _buffer.clear();
+    _scored.clear();
     for (PlayerData* p : *_players)
-        if (p) _buffer.push_back(p);
-    std::sort(_buffer.begin(), _buffer.end(), &ByHarvestedAmount);
+        if (p) _scored.emplace_back(p->Score(), p);
+    std::sort(_scored.begin(), _scored.end(),
+              [](const auto& a, const auto& b) { return HigherScore(a.first, b.first); });
+    _buffer.clear();
+    for (const auto& [score, p] : _scored) _buffer.push_back(p);
     Hub::LeaderboardUpdated.Fire(&_buffer);
 }
 

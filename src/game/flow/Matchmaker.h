@@ -1,6 +1,7 @@
 #pragma once
 // Ranks every player of the match by harvested amount, every frame of the match, and publishes the
 // ranking (best first) through LeaderboardUpdated.
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,7 +19,7 @@ public:
 
     const PlayerDataList& Ranking() const { return _buffer; }
     // Highest amount first; a not-a-number amount counts as the lowest.
-    static bool ByHarvestedAmount(const PlayerData* a, const PlayerData* b);
+    static bool HigherScore(double a, double b);
 
 private:
     void StartRanking();
@@ -26,6 +27,8 @@ private:
     void Publish();
     const PlayerDataList* _players = nullptr;
     PlayerDataList _buffer;
+    // Each player's score, read once a frame rather than at every comparison of the sort.
+    std::vector<std::pair<double, PlayerData*>> _scored;
     bool _running = false;
 };
 

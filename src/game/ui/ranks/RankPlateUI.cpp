@@ -16,6 +16,8 @@ float RankPlateUI::Size() const {
 }
 
 void RankPlateUI::SetName(std::string_view name) {
+    if (name == _nameGiven) return;
+    _nameGiven.assign(name);
     // Names are counted in characters, not bytes: a Cyrillic name is cut where a reader sees it cut.
     std::size_t chars = 0, cut = name.size();
     for (std::size_t i = 0; i < name.size(); ++i) {

@@ -57,6 +57,7 @@ private:
     void StopMoving();
 
     std::string _name;
+    std::string _nameGiven; // what _name was cut from: the ranking names every plate every frame
     bool _isMoving = false;
     engine::Vector2 _startPosition{0}, _endPosition{0}, _desiredPosition{0};
     double _startTime = 0;
