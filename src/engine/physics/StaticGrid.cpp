@@ -336,15 +336,16 @@ void StaticGrid::InCellOrder(std::size_t n, std::size_t cells) {
     std::vector<std::uint32_t> at(cells + 1, 0);
     for (std::size_t i = 0; i < n; ++i) ++at[LowCell(_entries[i]) + 1];
     for (std::size_t c = 0; c < cells; ++c) at[c + 1] += at[c];
-    std::vector<Entry> entries(n);
-    std::vector<Hot> hot(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t to = at[LowCell(_entries[i])]++;
-        entries[to] = _entries[i];
-        hot[to] = _hot[i];
-    }
-    _entries.swap(entries);
-    _hot.swap(hot);
+    std::vector<std::uint32_t> to(n); // where the entry now at i belongs
+    for (std::size_t i = 0; i < n; ++i) to[i] = at[LowCell(_entries[i])]++;
+    // In place, a cycle at a time: a second copy of a dense field's entries would be tens of megabytes.
+    for (std::uint32_t i = 0; i < n; ++i)
+        while (to[i] != i) {
+            const std::uint32_t j = to[i];
+            std::swap(_entries[i], _entries[j]);
+            std::swap(_hot[i], _hot[j]);
+            std::swap(to[i], to[j]);
+        }
     for (std::size_t i = 0; i < n; ++i) IndexOf(_entries[i]) = static_cast<std::int32_t>(i);
 }
 
