@@ -195,14 +195,10 @@ bool StaticGrid::CellRange(const Aabb& box, int& x0, int& z0, int& x1, int& z1) 
     const float maxX = _originX + _cellSize * static_cast<float>(_nx);
     const float maxZ = _originZ + _cellSize * static_cast<float>(_nz);
     if (box.max.x < _originX || box.max.z < _originZ || box.min.x > maxX || box.min.z > maxZ) return false;
-    auto cell = [this](float v, float origin, int n) {
-        int c = static_cast<int>(std::floor((v - origin) / _cellSize));
-        return std::clamp(c, 0, n - 1);
-    };
-    x0 = cell(box.min.x, _originX, _nx);
-    x1 = cell(box.max.x, _originX, _nx);
-    z0 = cell(box.min.z, _originZ, _nz);
-    z1 = cell(box.max.z, _originZ, _nz);
+    x0 = CellOf(box.min.x, _originX, _nx);
+    x1 = CellOf(box.max.x, _originX, _nx);
+    z0 = CellOf(box.min.z, _originZ, _nz);
+    z1 = CellOf(box.max.z, _originZ, _nz);
     return true;
 }
 

@@ -176,6 +176,14 @@ private:
     // Where an entry's owner keeps its index here.
     std::int32_t& IndexOf(const Entry& e);
     bool CellRange(const Aabb& box, int& x0, int& z0, int& x1, int& z1) const;
+    // The cell along one axis (origin, n cells) that holds v, clamped to the grid: floor and a clamp,
+    // without the call, and 0 for a value that is not a number.
+    int CellOf(float v, float origin, int n) const {
+        const float f = (v - origin) / _cellSize;
+        if (!(f >= 1.0f)) return 0;
+        if (f >= static_cast<float>(n - 1)) return n - 1;
+        return static_cast<int>(f);
+    }
     std::uint32_t NextStamp();
     void ItemsOf(std::int32_t index, const Entry& e);
     // Brings an entry's items back to the active front of each of its cells.
@@ -260,11 +268,7 @@ std::int32_t StaticGrid::Raycast(const Vector3& origin, const Vector3& dir, floa
         t1 = std::min(t1, b);
     }
     if (t0 > t1) return -1;
-    auto cellOf = [&](float v, float origin0, int n) {
-        int c = static_cast<int>(std::floor((v - origin0) / _cellSize));
-        return c < 0 ? 0 : (c >= n ? n - 1 : c);
-    };
-    int cx = cellOf(o[0] + d[0] * t0, _originX, _nx), cz = cellOf(o[1] + d[1] * t0, _originZ, _nz);
+    int cx = CellOf(o[0] + d[0] * t0, _originX, _nx), cz = CellOf(o[1] + d[1] * t0, _originZ, _nz);
     int stepX = d[0] > 0 ? 1 : -1, stepZ = d[1] > 0 ? 1 : -1;
     auto boundary = [&](int c, int step, float origin0, float oo, float dd) {
         if (dd == 0.0f) return std::numeric_limits<float>::infinity();
