@@ -273,8 +273,6 @@ void StaticGrid::Rebuild() {
         Entry& e = _entries[i];
         CellRange(e.box, e.cell[0], e.cell[1], e.cell[2], e.cell[3]);
     }
-    ChooseLoose(n);
-    if (_loose) InCellOrder(n, cells);
     LayOut(
         n, cells, _cells,
         [this](std::size_t i, auto&& at) {
@@ -288,31 +286,17 @@ void StaticGrid::Rebuild() {
             return Item{static_cast<std::uint32_t>(i) | (spans ? kSpansCells : 0u), e.box.min.x, e.box.max.x,
                         e.box.min.z, e.box.max.z};
         });
-    _once.Clear();
-    if (_loose)
-        LayOut(
-            n, cells, _once, [this](std::size_t i, auto&& at) { at(LowCell(_entries[i])); },
-            [this](std::size_t i) {
-                const Entry& e = _entries[i];
-                return Item{static_cast<std::uint32_t>(i), e.box.min.x, e.box.max.x, e.box.min.z,
-                            e.box.max.z};
-            });
+    BuildLoose(n, cells);
 }
 
 // Small colliders packed closer than their own size (a dense field of crops) are each listed in
 // about four cells; a box query meets fewer of them, and each only once, through lists that name
 // each in one cell. Where they are listed in fewer than two cells on average, the lists as they are
 // serve as well.
-void StaticGrid::ChooseLoose(std::size_t n) {
+void StaticGrid::BuildLoose(std::size_t n, std::size_t cells) {
+    _once.Clear();
     _loose = false;
-    if (!_allowLoose) return;
-    std::size_t listed = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Entry& e = _entries[i];
-        listed += static_cast<std::size_t>(e.cell[2] - e.cell[0] + 1) *
-                  static_cast<std::size_t>(e.cell[3] - e.cell[1] + 1);
-    }
-    if (listed < 2 * n) return;
+    if (!_allowLoose || _cells.items.size() < 2 * n) return;
     _widestX = _widestZ = 0;
     for (std::size_t i = 0; i < n; ++i) {
         _widestX = std::max(_widestX, _entries[i].box.max.x - _entries[i].box.min.x);
@@ -322,27 +306,13 @@ void StaticGrid::ChooseLoose(std::size_t n) {
     _widestZ = Widened(_widestZ);
     // A wide collider would stretch every query over cells it does not need.
     _loose = _widestX <= 2 * _cellSize && _widestZ <= 2 * _cellSize;
-}
-
-// Renumbers the entries by the cell of their low corner, row by row (those of one cell keep their
-// order): a query then finds the entries it meets side by side, a few cache lines for a reel's
-// reach instead of one line for each crop wherever the field happened to add it. Only lists that
-// name each entry once keep their order through this, so only a loose grid is renumbered.
-void StaticGrid::InCellOrder(std::size_t n, std::size_t cells) {
-    std::vector<std::uint32_t> at(cells + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) ++at[LowCell(_entries[i]) + 1];
-    for (std::size_t c = 0; c < cells; ++c) at[c + 1] += at[c];
-    std::vector<std::uint32_t> to(n); // where the entry now at i belongs
-    for (std::size_t i = 0; i < n; ++i) to[i] = at[LowCell(_entries[i])]++;
-    // In place, a cycle at a time: a second copy of a dense field's entries would be tens of megabytes.
-    for (std::uint32_t i = 0; i < n; ++i)
-        while (to[i] != i) {
-            const std::uint32_t j = to[i];
-            std::swap(_entries[i], _entries[j]);
-            std::swap(_hot[i], _hot[j]);
-            std::swap(to[i], to[j]);
-        }
-    for (std::size_t i = 0; i < n; ++i) IndexOf(_entries[i]) = static_cast<std::int32_t>(i);
+    if (!_loose) return;
+    LayOut(
+        n, cells, _once, [this](std::size_t i, auto&& at) { at(LowCell(_entries[i])); },
+        [this](std::size_t i) {
+            const Entry& e = _entries[i];
+            return Item{static_cast<std::uint32_t>(i), e.box.min.x, e.box.max.x, e.box.min.z, e.box.max.z};
+        });
 }
 
 // One set of cell lists: every entry's item in each cell eachCell(i, at) names, active entries at

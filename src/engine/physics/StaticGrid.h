@@ -7,7 +7,7 @@
 // flags it, and the first query to meet it there moves it behind them, so a harvested patch soon costs
 // queries nothing and colliders that come and go in place cost no rebuild. A collider is listed in
 // every cell it covers; where small colliders are packed closer than their own size, box queries
-// use a second set of lists that names each once (see ChooseLoose).
+// use a second set of lists that names each once (see BuildLoose).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -70,7 +70,7 @@ public:
     // every step does not allocate while it stays under that.
     void Reserve(std::size_t entries);
 
-    // Lets box queries use lists that name each entry once (see ChooseLoose); for a grid that is
+    // Lets box queries use lists that name each entry once (see BuildLoose); for a grid that is
     // built once and queried often, not one rebuilt at every step.
     void AllowLoose(bool allow) { _allowLoose = allow; }
     bool QueriesLoose() const { return _loose; }
@@ -163,8 +163,7 @@ private:
     void Scan(Lists& lists, int x0, int z0, int x1, int z1, const Aabb& box, std::uint32_t stamp, F& visit);
 
     void Rebuild();
-    void ChooseLoose(std::size_t n);
-    void InCellOrder(std::size_t n, std::size_t cells);
+    void BuildLoose(std::size_t n, std::size_t cells);
     template <class EachCell, class ItemOf>
     void LayOut(std::size_t n, std::size_t cells, Lists& lists, EachCell&& eachCell, ItemOf&& itemOf);
     // The cell of an entry's low corner, where the once-per-entry lists name it.
@@ -193,7 +192,7 @@ private:
     std::vector<Entry> _entries;
     std::vector<Hot> _hot; // one per entry, same index
     Lists _cells;          // every entry in each cell it covers
-    // Each entry once, in the cell of its low corner: for box queries, while _loose (see ChooseLoose).
+    // Each entry once, in the cell of its low corner: for box queries, while _loose (see BuildLoose).
     Lists _once;
     bool _allowLoose = false;
     bool _loose = false;
