@@ -147,6 +147,24 @@ const Font::Glyph& Font::GetGlyph(char32_t cp) {
     return _glyphs.emplace(cp, g).first->second;
 }
 
+// Bake's advance and GetGlyph's stand-in for a missing glyph, without the distance field.
+float Font::Advance(char32_t cp) {
+    if (auto it = _glyphs.find(cp); it != _glyphs.end()) return it->second.advance;
+    if (auto it = _advances.find(cp); it != _advances.end()) return it->second;
+    const int glyph = stbtt_FindGlyphIndex(&_info->font, static_cast<int>(cp));
+    float result;
+    if (glyph == 0 && cp != 0xFFFD) {
+        result = Advance(0xFFFD);
+    } else {
+        int advance, lsb;
+        stbtt_GetGlyphHMetrics(&_info->font, glyph, &advance, &lsb);
+        const float toEm = _scale / kBakeEm;
+        result = static_cast<float>(advance) * toEm;
+    }
+    _advances.emplace(cp, result);
+    return result;
+}
+
 float Font::Kerning(char32_t a, char32_t b) const {
     return static_cast<float>(
                stbtt_GetCodepointKernAdvance(&_info->font, static_cast<int>(a), static_cast<int>(b))) *
@@ -165,7 +183,7 @@ float Font::MeasureWidth(std::string_view s) {
             continue;
         }
         if (prev) w += Kerning(prev, cp);
-        w += GetGlyph(cp).advance;
+        w += Advance(cp);
         prev = cp;
     }
     return std::max(best, w);

@@ -35,6 +35,10 @@ public:
     ~Font();
 
     const Glyph& GetGlyph(char32_t codepoint);
+    // A glyph's advance alone, as GetGlyph(codepoint).advance, from the font's metrics: measuring a
+    // text bakes none of its glyphs into the atlas (drawing it does).
+    float Advance(char32_t codepoint);
+    std::size_t BakedGlyphs() const { return _glyphs.size(); }
     float Kerning(char32_t a, char32_t b) const;
     float ascent() const { return _ascent; }
     float descent() const { return _descent; } // negative
@@ -59,6 +63,7 @@ private:
     float _scale = 0; // font units to atlas pixels
     float _ascent = 0, _descent = 0, _lineGap = 0;
     std::unordered_map<char32_t, Glyph> _glyphs;
+    std::unordered_map<char32_t, float> _advances; // of glyphs measured and not yet baked
     std::vector<std::uint8_t> _pixels;
     std::shared_ptr<Texture> _texture;
     bool _dirty = true;

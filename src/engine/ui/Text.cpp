@@ -107,7 +107,7 @@ void Text::AppendLine(std::string_view line, float maxWidth, bool forceEllipsis)
     std::size_t keep = 0;
     for (std::size_t i = 0; i < line.size();) {
         char32_t cp = NextCodepoint(line, i);
-        float next = pen + (prev ? f.Kerning(prev, cp) : 0) + f.GetGlyph(cp).advance;
+        float next = pen + (prev ? f.Kerning(prev, cp) : 0) + f.Advance(cp);
         if (next + f.Kerning(cp, '.') + dots > limit) break;
         pen = next;
         prev = cp;
@@ -134,7 +134,7 @@ void Text::Wrap(std::string_view paragraph, float maxWidth) {
     for (std::size_t i = 0; i < paragraph.size();) {
         const std::size_t at = i;
         const char32_t cp = NextCodepoint(paragraph, i);
-        const float advance = (prev ? f.Kerning(prev, cp) : 0) + f.GetGlyph(cp).advance;
+        const float advance = (prev ? f.Kerning(prev, cp) : 0) + f.Advance(cp);
         prev = cp;
         if (cp == ' ') {
             // Spaces hang past the edge: they never push a line over.
@@ -157,7 +157,7 @@ void Text::Wrap(std::string_view paragraph, float maxWidth) {
             // One word wider than the line: it breaks between code points.
             if (at > start) line(start, at);
             start = at;
-            pen = f.GetGlyph(cp).advance;
+            pen = f.Advance(cp);
         }
         spaceAt = std::string_view::npos;
     }

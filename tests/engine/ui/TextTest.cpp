@@ -1,6 +1,7 @@
 // Text layout without a GPU: the font covers Cyrillic, long lines end in an ellipsis at whole code
 // points, alignment places lines in the rectangle, and wrapped sentences (English and Cyrillic) break
-// at spaces within the width and end in an ellipsis when they outgrow the height.
+// at spaces within the width and end in an ellipsis when they outgrow the height; measuring bakes no
+// glyph and agrees with what is drawn.
 #include "UIFixture.h"
 
 namespace uitest {
@@ -30,6 +31,27 @@ TEST_F(TextTest, TheAtlasCoversCyrillic) {
     }
     EXPECT_TRUE(font.GetGlyph(U'Ё').visible);
     EXPECT_TRUE(font.GetGlyph(U'ё').visible);
+}
+
+// A text is measured from the font's metrics: nothing is baked until it is drawn, and the width is
+// the drawn glyphs' own, a character the font lacks (一) counting as the replacement glyph it draws.
+TEST_F(TextTest, MeasuringBakesNothingAndAgreesWithTheDrawnAdvances) {
+    std::string error;
+    auto font = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error);
+    ASSERT_TRUE(font) << error;
+    const std::string line = "Harvest Ёлка 一 AV";
+    const float width = font->MeasureWidth(line);
+    EXPECT_EQ(font->BakedGlyphs(), 0u);
+    float drawn = 0;
+    char32_t prev = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const char32_t cp = NextCodepoint(line, i);
+        drawn += (prev ? font->Kerning(prev, cp) : 0) + font->GetGlyph(cp).advance;
+        prev = cp;
+    }
+    EXPECT_EQ(width, drawn);
+    EXPECT_EQ(font->GetGlyph(U'一').advance, font->GetGlyph(0xFFFD).advance);
+    EXPECT_EQ(font->MeasureWidth(line), width); // and the same once baked
 }
 
 TEST_F(TextTest, LongLinesEndInAnEllipsis) {
