@@ -118,7 +118,7 @@ bool StaticGrid::Update(std::int32_t index, const WorldShape& s, bool trigger) {
         // lists that name every cell serve them again (until the next rebuild weighs it anew).
         _widestX = std::max(_widestX, Widened(box.max.x - box.min.x));
         _widestZ = std::max(_widestZ, Widened(box.max.z - box.min.z));
-        _loose = _widestX <= 2 * _cellSize && _widestZ <= 2 * _cellSize;
+        _loose = WidestWithinTwoCells();
     }
     if (e.placed) {
         ItemsOf(index, e);
@@ -137,9 +137,7 @@ void StaticGrid::ReturnToFront(std::int32_t index) {
             ++lists.live[c];
         }
     };
-    if (_loose) toFront(_once, LowCell(e));
-    for (int z = e.cell[1]; z <= e.cell[3]; ++z)
-        for (int x = e.cell[0]; x <= e.cell[2]; ++x) toFront(_cells, static_cast<std::uint32_t>(z * _nx + x));
+    EachListing(e, toFront);
 }
 
 void StaticGrid::Kill(std::int32_t index) {
@@ -160,8 +158,7 @@ void StaticGrid::Reserve(std::size_t entries) {
     const std::size_t cells = 4 * entries + 64;
     _entries.reserve(entries);
     _hot.reserve(entries);
-    _cells.Reserve(cells, 4 * entries);
-    _once.Reserve(cells, entries);
+    _cells.Reserve(cells, 4 * entries); // such a grid keeps no once-per-entry lists
     _fill.reserve(2 * cells);
 }
 
@@ -215,9 +212,7 @@ void StaticGrid::ItemsOf(std::int32_t index, const Entry& e) {
         if (Item* it = lists.Find(c, static_cast<std::uint32_t>(index), false))
             *it = {it->entry, e.box.min.x, e.box.max.x, e.box.min.z, e.box.max.z};
     };
-    if (_loose) rewrite(_once, LowCell(e));
-    for (int z = e.cell[1]; z <= e.cell[3]; ++z)
-        for (int x = e.cell[0]; x <= e.cell[2]; ++x) rewrite(_cells, static_cast<std::uint32_t>(z * _nx + x));
+    EachListing(e, rewrite);
 }
 
 void StaticGrid::Rebuild() {
@@ -274,12 +269,7 @@ void StaticGrid::Rebuild() {
         CellRange(e.box, e.cell[0], e.cell[1], e.cell[2], e.cell[3]);
     }
     LayOut(
-        n, cells, _cells,
-        [this](std::size_t i, auto&& at) {
-            const Entry& e = _entries[i];
-            for (int z = e.cell[1]; z <= e.cell[3]; ++z)
-                for (int x = e.cell[0]; x <= e.cell[2]; ++x) at(static_cast<std::size_t>(z * _nx + x));
-        },
+        n, cells, _cells, [this](std::size_t i, auto&& at) { EachCellOf(_entries[i], at); },
         [this](std::size_t i) {
             const Entry& e = _entries[i];
             const bool spans = e.cell[0] != e.cell[2] || e.cell[1] != e.cell[3];
@@ -304,8 +294,7 @@ void StaticGrid::BuildLoose(std::size_t n, std::size_t cells) {
     }
     _widestX = Widened(_widestX);
     _widestZ = Widened(_widestZ);
-    // A wide collider would stretch every query over cells it does not need.
-    _loose = _widestX <= 2 * _cellSize && _widestZ <= 2 * _cellSize;
+    _loose = WidestWithinTwoCells();
     if (!_loose) return;
     LayOut(
         n, cells, _once, [this](std::size_t i, auto&& at) { at(LowCell(_entries[i])); },

@@ -170,6 +170,19 @@ private:
     std::uint32_t LowCell(const Entry& e) const {
         return static_cast<std::uint32_t>(e.cell[1] * _nx + e.cell[0]);
     }
+    // f(cell) for every cell an entry covers.
+    template <class F> void EachCellOf(const Entry& e, F&& f) const {
+        for (int z = e.cell[1]; z <= e.cell[3]; ++z)
+            for (int x = e.cell[0]; x <= e.cell[2]; ++x) f(static_cast<std::uint32_t>(z * _nx + x));
+    }
+    // f(lists, cell) for every cell list that names an entry: its low cell's once-per-entry list
+    // while queries use those, and each cell it covers.
+    template <class F> void EachListing(const Entry& e, F&& f) {
+        if (_loose) f(_once, LowCell(e));
+        EachCellOf(e, [&](std::uint32_t c) { f(_cells, c); });
+    }
+    // A wide collider would stretch every once-per-entry query over cells it does not need.
+    bool WidestWithinTwoCells() const { return _widestX <= 2 * _cellSize && _widestZ <= 2 * _cellSize; }
     std::int32_t Push(Entry& e, const WorldShape& s, std::uint32_t slot, std::uint8_t layer, bool trigger);
     void Fill(Entry& e, Hot& h, const WorldShape& s, std::uint32_t slot, std::uint8_t layer, bool trigger);
     // Where an entry's owner keeps its index here.

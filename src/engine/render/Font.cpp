@@ -95,12 +95,9 @@ float Font::distanceRange() const {
 
 bool Font::Bake(char32_t cp, Glyph& g) {
     stbtt_fontinfo& font = _info->font;
-    int glyph = stbtt_FindGlyphIndex(&font, static_cast<int>(cp));
-    if (glyph == 0 && cp != 0xFFFD) return false;
-    int advance, lsb;
-    stbtt_GetGlyphHMetrics(&font, glyph, &advance, &lsb);
-    float toEm = _scale / kBakeEm;
-    g.advance = static_cast<float>(advance) * toEm;
+    const int glyph = GlyphIndex(cp);
+    if (glyph < 0) return false;
+    g.advance = GlyphAdvance(glyph);
     int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* sdf =
         stbtt_GetGlyphSDF(&font, _scale, glyph, kPadding, static_cast<unsigned char>(kOnEdge), kDistScale, &w,
@@ -147,22 +144,26 @@ const Font::Glyph& Font::GetGlyph(char32_t cp) {
     return _glyphs.emplace(cp, g).first->second;
 }
 
-// Bake's advance and GetGlyph's stand-in for a missing glyph, without the distance field.
+int Font::GlyphIndex(char32_t cp) const {
+    const int glyph = stbtt_FindGlyphIndex(&_info->font, static_cast<int>(cp));
+    return glyph == 0 && cp != 0xFFFD ? -1 : glyph; // the replacement character falls back to glyph 0
+}
+
+float Font::GlyphAdvance(int glyph) const {
+    int advance, lsb;
+    stbtt_GetGlyphHMetrics(&_info->font, glyph, &advance, &lsb);
+    const float toEm = _scale / kBakeEm;
+    return static_cast<float>(advance) * toEm;
+}
+
+// As GetGlyph(cp).advance, missing glyphs standing in as the replacement's, without the distance field.
 float Font::Advance(char32_t cp) {
     if (auto it = _glyphs.find(cp); it != _glyphs.end()) return it->second.advance;
     if (auto it = _advances.find(cp); it != _advances.end()) return it->second;
-    const int glyph = stbtt_FindGlyphIndex(&_info->font, static_cast<int>(cp));
-    float result;
-    if (glyph == 0 && cp != 0xFFFD) {
-        result = Advance(0xFFFD);
-    } else {
-        int advance, lsb;
-        stbtt_GetGlyphHMetrics(&_info->font, glyph, &advance, &lsb);
-        const float toEm = _scale / kBakeEm;
-        result = static_cast<float>(advance) * toEm;
-    }
-    _advances.emplace(cp, result);
-    return result;
+    const int glyph = GlyphIndex(cp);
+    const float advance = glyph < 0 ? Advance(0xFFFD) : GlyphAdvance(glyph);
+    _advances.emplace(cp, advance);
+    return advance;
 }
 
 float Font::Kerning(char32_t a, char32_t b) const {

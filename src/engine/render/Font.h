@@ -57,13 +57,16 @@ public:
 private:
     Font() = default;
     bool Bake(char32_t codepoint, Glyph& g);
+    // The font's glyph for a codepoint; -1 when it has none (GetGlyph then shows the replacement).
+    int GlyphIndex(char32_t codepoint) const;
+    float GlyphAdvance(int glyph) const; // in ems
     std::vector<unsigned char> _file;
     struct Info;
     std::unique_ptr<Info> _info;
     float _scale = 0; // font units to atlas pixels
     float _ascent = 0, _descent = 0, _lineGap = 0;
     std::unordered_map<char32_t, Glyph> _glyphs;
-    std::unordered_map<char32_t, float> _advances; // of glyphs measured and not yet baked
+    std::unordered_map<char32_t, float> _advances; // measured before being baked
     std::vector<std::uint8_t> _pixels;
     std::shared_ptr<Texture> _texture;
     bool _dirty = true;

@@ -176,28 +176,20 @@ void FieldPlants::OnSetContact(engine::TriggerSet::Contact type, engine::Collide
             break;
         }
     };
-    int count = 0, only = -1;
+    int heard[4], count = 0;
     for (int i = 0; i < table.count; ++i)
-        if (table.hears[i] & bit) {
-            ++count;
-            only = i;
-        }
+        if (table.hears[i] & bit) heard[count++] = i;
     // Most contacts have one listener or none (a harvester hears a crop come, not go): the table is
     // not read again after that one's call, so it needs no copy.
-    if (count <= 1) {
-        if (count == 1) tell(*table.contact[only], table.component[only].Get());
-        return;
-    }
+    if (count == 1) tell(*table.contact[heard[0]], table.component[heard[0]].Get());
+    if (count <= 1) return;
     // Several: a copy of them, as a listener's own doings (a gather ending other contacts) may refill
     // the table before the next is told.
     IPlantContact* contact[4];
     engine::Ref<engine::Component> component[4];
-    count = 0;
-    for (int i = 0; i < table.count; ++i) {
-        if (!(table.hears[i] & bit)) continue;
-        contact[count] = table.contact[i];
-        component[count] = table.component[i];
-        ++count;
+    for (int i = 0; i < count; ++i) {
+        contact[i] = table.contact[heard[i]];
+        component[i] = table.component[heard[i]];
     }
     for (int i = 0; i < count; ++i) tell(*contact[i], component[i].Get());
 }

@@ -7,6 +7,14 @@
 #include "game/records/Hub.h"
 
 namespace game {
+namespace {
+// Highest amount first; a not-a-number amount counts as the lowest.
+bool HigherScore(double a, double b) {
+    if (std::isnan(a)) return false;
+    if (std::isnan(b)) return true;
+    return a > b;
+}
+} // namespace
 
 Matchmaker::Matchmaker(engine::GameObject& owner) : engine::Component(owner) {
     _buffer.reserve(4);
@@ -37,12 +45,6 @@ void Matchmaker::StopRanking() {
 
 void Matchmaker::OnSystemUpdate(float) {
     Publish();
-}
-
-bool Matchmaker::HigherScore(double a, double b) {
-    if (std::isnan(a)) return false;
-    if (std::isnan(b)) return true;
-    return a > b;
 }
 
 void Matchmaker::Publish() {

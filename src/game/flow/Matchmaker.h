@@ -18,8 +18,6 @@ public:
     void OnSystemUpdate(float deltaTime) override;
 
     const PlayerDataList& Ranking() const { return _buffer; }
-    // Highest amount first; a not-a-number amount counts as the lowest.
-    static bool HigherScore(double a, double b);
 
 private:
     void StartRanking();
